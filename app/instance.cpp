@@ -1,0 +1,38 @@
+#include "app/instance.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+Instance the_program_instance;
+Instance* active = &the_program_instance;
+}
+
+Instance::Instance() {
+    init_object_defaults(game);
+    init_object_defaults(snapshots[0]);
+    init_object_defaults(snapshots[1]);
+    init_message_log(log);
+    for (int i = 0; i < PIECE_COUNT; ++i) draw_order[i] = i;
+    exit_program = [](int status) { std::exit(status); };
+}
+
+Instance& instance() { return *active; }
+
+void set_active_instance(Instance* inst) { active = inst; }
+
+ActiveInstance::ActiveInstance(Instance& inst) : previous_(active) { active = &inst; }
+
+ActiveInstance::~ActiveInstance() { active = previous_; }
+
+void request_redraw() {
+    Instance& inst = instance();
+    ++inst.redraw_requests;
+    if (inst.request_redraw) inst.request_redraw();
+}
+
+bool send_line(const char* line) {
+    Instance& inst = instance();
+    if (!inst.send_line) return false;
+    return inst.send_line(line);
+}

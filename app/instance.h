@@ -1,0 +1,69 @@
+// The per-instance record: everything one running game instance owns.
+//
+// The program has exactly one instance; tests and tools hold two (or more)
+// and switch the active one before acting for it, so two instances can
+// play against each other in one process through the real message lines.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "app/message_log.h"
+#include "app/random.h"
+#include "rules/game_state.h"
+
+struct Instance {
+    GameState game;              // the live game
+    GameState snapshots[2];      // undo snapshots, one per side
+    MessageLog log;              // on-screen log with its chat line
+    int local_side = 0;          // side played here
+    int remote_side = 1;         // side played by the peer; always 1 - local_side
+    int selected_piece = -1;     // piece picked up with the mouse, -1 none
+    bool is_server = false;      // this instance starts each new game
+    RandomState rng{1};          // the shared sequence's state
+    int draw_order[PIECE_COUNT]; // piece draw order, kept and re-sorted between frames
+
+    // Own undo request sent and not yet answered (the requester holds its
+    // game input until the answer, the peer's next game message, or the
+    // time-out).
+    bool undo_request_pending = false;
+    int32_t undo_request_ms = 0;
+
+    // Outgoing message sink: one line without its line end; false when
+    // there is no connection.
+    std::function<bool(const char*)> send_line;
+    // Incoming lines: fills buffer with one line (without its end) and
+    // returns true, or returns false when none is pending.
+    std::function<bool(char* buffer, int size)> receive_line;
+    // Asks for one frame.
+    std::function<void()> request_redraw;
+    // Shows mouse cursor 0-3.
+    std::function<void(int)> set_cursor;
+    // Console and key actions that reach the window or end the program.
+    std::function<void()> toggle_fullscreen;
+    std::function<void(int)> exit_program;
+
+    int redraw_requests = 0;     // counted by request_redraw()
+
+    Instance();
+};
+
+// The active instance.
+Instance& instance();
+void set_active_instance(Instance* inst);
+
+// Makes an instance active for a scope.
+class ActiveInstance {
+public:
+    explicit ActiveInstance(Instance& inst);
+    ~ActiveInstance();
+    ActiveInstance(const ActiveInstance&) = delete;
+    ActiveInstance& operator=(const ActiveInstance&) = delete;
+private:
+    Instance* previous_;
+};
+
+// The one way to ask for a frame.
+void request_redraw();
+// Sends one line through the active instance's sink.
+bool send_line(const char* line);

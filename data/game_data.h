@@ -1,0 +1,53 @@
+// Reader of the game data file (drav.dat): names, descriptions, values and
+// texture cells of every object, then the game's texts.
+#pragma once
+
+#include <cstdio>
+
+#include "rules/game_state.h"
+
+constexpr int GAME_TEXT_SIZE = 256;   // 255 characters and the terminator
+constexpr int NAMED_TEXTS = 21;
+constexpr int STATUS_TEXTS = 24;
+
+// The 21 named texts in file order, then the 24 status texts
+// (entry 2*phase: the local side may act; 2*phase+1: it waits).
+struct GameTexts {
+    char help_line_1[GAME_TEXT_SIZE];
+    char help_line_2[GAME_TEXT_SIZE];
+    char undo_requested[GAME_TEXT_SIZE];
+    char undo_not_possible[GAME_TEXT_SIZE];
+    char undo_offered[GAME_TEXT_SIZE];
+    char undo_granted[GAME_TEXT_SIZE];
+    char undo_granted_by_opponent[GAME_TEXT_SIZE];
+    char concede_done[GAME_TEXT_SIZE];
+    char concede_not_possible[GAME_TEXT_SIZE];
+    char opponent_conceded[GAME_TEXT_SIZE];
+    char score_format[GAME_TEXT_SIZE];
+    char connect_screen_text_1[GAME_TEXT_SIZE];
+    char connect_screen_text_2[GAME_TEXT_SIZE];
+    char connect_screen_text_3[GAME_TEXT_SIZE];
+    char connect_waiting_format[GAME_TEXT_SIZE];
+    char connect_screen_text_4[GAME_TEXT_SIZE];
+    char connect_setup_text[GAME_TEXT_SIZE];
+    char connect_failed_format[GAME_TEXT_SIZE];
+    char connect_error_1[GAME_TEXT_SIZE];
+    char connect_error_2[GAME_TEXT_SIZE];
+    char connect_error_3[GAME_TEXT_SIZE];
+    char status_texts[STATUS_TEXTS][GAME_TEXT_SIZE];
+};
+
+// The texts of the running program (read once at start-up).
+extern GameTexts game_texts;
+
+// Named text by slot 1..21 (file order); nullptr outside that range.
+char* named_text(GameTexts& texts, int slot);
+
+bool read_object_record(GameObject& obj, FILE* file);
+bool load_game_objects(GameState& g, FILE* file);
+bool load_game_texts(GameTexts& texts, FILE* file);
+
+// Opens drav.dat-style file at path and reads objects and texts.
+// Returns 0 on success, -5 when the file is missing or an object record
+// failed, -6 when a text failed.
+int load_game_data_file(const char* path, GameState& g, GameTexts& texts);

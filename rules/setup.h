@@ -1,0 +1,28 @@
+// Game set-up: first-player choice, new game, deployment and the start of
+// play.
+//
+// Shared deterministic core.
+#pragma once
+
+#include "rules/game_state.h"
+
+void prepare_game_state(GameState& g);
+void init_game_objects(GameState& g);
+void begin_first_player_choice(GameState& g);
+// who = 1: the local player chose; who = 0: the peer's "P" arrived.
+void choose_first_player(GameState& g, int who, int token);
+void new_game_or_stop(GameState& g);
+void start_new_game(GameState& g);
+void reseed_game_rng(GameState& g, int draws);
+// The client's receipt of "G side seed".
+void receive_new_game(GameState& g, int side, int seed);
+void deploy_piece(GameState& g, int piece, int region, int slot);
+void swap_pieces(GameState& g, int a, int b);
+void update_ready_button(GameState& g, int side);
+void declare_ready(GameState& g, int button);
+void begin_play(GameState& g);
+
+void layout_cards(GameState& g);
+void reset_card_visuals(GameState& g);
+void layout_roster(GameState& g);
+void layout_lineup(GameState& g);

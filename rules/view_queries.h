@@ -1,0 +1,33 @@
+// What lies under the mouse, hover, draw order, running animations and the
+// board-centre helpers.
+//
+// Shared core: pure arithmetic over the screen rectangles of the last
+// frame; drawing itself is done by the frame code.
+#pragma once
+
+#include "rules/game_state.h"
+
+int pick_piece(const GameState& g, int x, int y);
+int pick_board_piece(const GameState& g, int x, int y);
+int pick_roster_entry(const GameState& g, int x, int y);
+int pick_card(const GameState& g, int x, int y);
+int pick_combat_card(const GameState& g, int x, int y);
+int pick_special_card(const GameState& g, int x, int y);
+int pick_button(const GameState& g, int x, int y);
+// half (optional) receives which half of the region is under the mouse.
+int pick_region(const GameState& g, int x, int y, int* half);
+
+bool update_hover(GameState& g, int x, int y);
+bool animations_pending(const GameState& g);
+// Like animations_pending, but only objects that are shown count (hidden
+// objects keep their queues until they are shown again).
+bool visible_animations_pending(const GameState& g);
+
+int board_centre_x(const GameState& g);
+int board_centre_y(const GameState& g);
+void mirror_point(const GameState& g, double& x, double& y);
+int board_extent(const GameState& g);
+
+// Re-sorts the kept draw order of the pieces by current y for the view of
+// local_side (insertion sort; swaps only on strict order).
+void sort_draw_order(const GameState& g, int order[PIECE_COUNT], int local_side);
