@@ -1,0 +1,10 @@
+// The running game's loop: events one at a time, frames on request, the
+// idle step with the network poll.
+#pragma once
+
+[[noreturn]] void run_main_loop();
+// Pushes one video-expose event unless one is already queued.
+void push_redraw_event();
+void on_mouse_motion(int x, int y);
+// One idle pass; true when it found something to do.
+bool on_idle();
