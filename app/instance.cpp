@@ -33,6 +33,7 @@ void request_redraw() {
 
 bool send_line(const char* line) {
     Instance& inst = instance();
+    ++inst.lines_sent;
     if (!inst.send_line) return false;
     return inst.send_line(line);
 }

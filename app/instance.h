@@ -44,6 +44,7 @@ struct Instance {
     std::function<void(int)> exit_program;
 
     int redraw_requests = 0;     // counted by request_redraw()
+    int lines_sent = 0;          // counted by send_line()
 
     Instance();
 };

@@ -17,6 +17,10 @@ struct DisplayState {
 
 extern DisplayState display;
 
+// Viewport of the whole window and a perspective of 65 degrees with the
+// window's aspect; sizes below one pixel count as one, so no window size
+// divides by zero. Leaves the projection matrix selected. (The frame's own
+// camera refuses windows too small for it, see camera_usable.)
 void set_projection(int w, int h);
 void toggle_fullscreen();
 void resize_window(int w, int h);

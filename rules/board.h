@@ -13,6 +13,9 @@ void init_board(GameState& g);
 // Side of the first occupant, -1 when empty.
 int region_owner(const Region& region);
 int deployment_quota(int region, int side);
+// Every predicate answers false for a region outside 0-15 (a click that
+// misses the board passes -1); the movement predicates also for a piece
+// off the board.
 bool can_deploy_to(const GameState& g, int piece, int region);
 bool can_move_to(const GameState& g, int piece, int region);
 bool can_retreat_to(const GameState& g, int piece, int region);

@@ -16,6 +16,9 @@ void start_new_game(GameState& g);
 void reseed_game_rng(GameState& g, int draws);
 // The client's receipt of "G side seed".
 void receive_new_game(GameState& g, int side, int seed);
+// Places a piece in its zone; once only the home region is left to fill
+// (at most two there), the side's remaining pieces go home by themselves in
+// an order drawn from the reseeded shared sequence.
 void deploy_piece(GameState& g, int piece, int region, int slot);
 void swap_pieces(GameState& g, int a, int b);
 void update_ready_button(GameState& g, int side);

@@ -19,8 +19,10 @@ int pick_region(const GameState& g, int x, int y, int* half);
 
 bool update_hover(GameState& g, int x, int y);
 bool animations_pending(const GameState& g);
-// Like animations_pending, but only objects that are shown count (hidden
-// objects keep their queues until they are shown again).
+// The redraw test: like animations_pending, but only objects that the frame
+// shows count (visible ones; in the first-player choice only the buttons).
+// Hidden objects keep their queues until they are shown again, so counting
+// them would draw frames on every idle pass for the whole game.
 bool visible_animations_pending(const GameState& g);
 
 int board_centre_x(const GameState& g);

@@ -27,6 +27,8 @@ void park_card(GameState& g, int card);
 void show_card_played(GameState& g, int card);
 void return_card(GameState& g, int card);
 void spend_card(GameState& g, int card);
+// Puts a fight card aside: it stays on the table, a little back toward
+// its owner.
 void step_back(GameState& g, int card);
 void restore_card(GameState& g, int card);
 
@@ -34,4 +36,5 @@ void restore_card(GameState& g, int card);
 // the list alone when it is not there. Returns whether it was found.
 bool remove_occupant(Region& region, int piece);
 // Inserts piece into the occupant list at slot (clamped to the end).
-void insert_occupant(Region& region, int piece, int slot);
+// A full list (MAX_OCCUPANTS) is left alone and false returned.
+bool insert_occupant(Region& region, int piece, int slot);

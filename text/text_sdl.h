@@ -6,9 +6,25 @@
 
 // "arial.ttf" at 10, 13 and 21 points (font index 0, 1, 2).
 bool open_fonts();
+// Closes the fonts and forgets every rendered text (before TTF_Quit, so that
+// open_fonts can open them again).
+void close_fonts();
 void set_text_colour(int r, int g, int b);
 // Returns the text's width in pixels, 0 when nothing was drawn.
 int draw_text(int x, int y, const char* text, int font);
 // Returns the number of lines used.
 int draw_wrapped_text(double left, double top, double right, const char* text, int font);
 void draw_input_line(const InputLine& line, int x, int y, int font, bool hide_cursor);
+
+// How text reaches the frame. Neither speed-up changes a pixel: with
+// cache_rendered, rendered texts are kept by font, colour and text (a
+// bounded cache) instead of being rendered anew each time; with
+// one_call_per_text, a text whose rows all have a valid raster position is
+// drawn with one glDrawPixels call instead of one per pixel row. With
+// draw off no text is rendered or drawn at all (frame benchmarks).
+struct TextDrawing {
+    bool cache_rendered = true;
+    bool one_call_per_text = true;
+    bool draw = true;
+};
+void set_text_drawing(const TextDrawing& how);

@@ -1,0 +1,75 @@
+# Set-up shared by ./play.sh and ./test.sh (sourced, not run): Debian
+# packages, the build in build/, and the run directory run/.
+#
+# Callers set TOP to the repository root before sourcing.
+
+BUILD_DIR="$TOP/build"
+RUN_DIR="$TOP/run"
+
+# What building and playing need.
+BUILD_PACKAGES="build-essential cmake ninja-build pkg-config
+  libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev
+  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
+  libasio-dev googletest libgtest-dev fonts-liberation2"
+# What the window and network tests add: a virtual display with an X
+# authority file for xvfb-run, simulated key presses and window queries,
+# window screenshots, and `ip` to give the two-instance tests a network of
+# their own (port 5555 is fixed).
+TEST_PACKAGES="xvfb xauth xdotool imagemagick iproute2"
+
+FONT_FILE=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
+FONT_LICENCE=/usr/share/doc/fonts-liberation2/copyright
+
+say() { printf '== %s\n' "$*"; }
+
+package_installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+# Installs the missing packages among "$@" (as root), or prints the command
+# that would and fails.
+ensure_packages() {
+  missing=""
+  for p in "$@"; do
+    package_installed "$p" || missing="$missing $p"
+  done
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages:$missing"
+    echo "Install them as root with:"
+    echo "  apt-get update && apt-get install -y$missing"
+    return 1
+  fi
+  say "installing:$missing"
+  apt-get update || return 1
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive apt-get install -y $missing
+}
+
+# Configures build/ once and builds every target.
+build_all() {
+  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    say "configuring $BUILD_DIR"
+    cmake -S "$TOP" -B "$BUILD_DIR" -G Ninja || return 1
+  fi
+  say "building"
+  cmake --build "$BUILD_DIR" -j"$(nproc)"
+}
+
+# The game reads its data files from its working directory: run/ holds the
+# shipped data (when present) and the font with its licence.
+assemble_run_dir() {
+  say "assembling $RUN_DIR"
+  mkdir -p "$RUN_DIR" || return 1
+  for f in drav.dat Texture1.png Texture2.png; do
+    if [ -f "$TOP/assets/$f" ]; then
+      cp -p "$TOP/assets/$f" "$RUN_DIR/$f" || return 1
+    fi
+  done
+  if [ ! -f "$FONT_FILE" ]; then
+    echo "font not found: $FONT_FILE (package fonts-liberation2)"
+    return 1
+  fi
+  cp -p "$FONT_FILE" "$RUN_DIR/arial.ttf" || return 1
+  cp -p "$FONT_LICENCE" "$RUN_DIR/arial.ttf.LICENSE" || return 1
+}

@@ -1,0 +1,159 @@
+#include "bot/bot_player.h"
+
+#include <vector>
+
+#include "app/console.h"
+#include "app/instance.h"
+#include "bot/bot_picks.h"
+#include "rules/lockstep.h"
+
+namespace {
+
+// How long the last game's result may wait for the peer's acknowledgement.
+constexpr int32_t LAST_RESULT_WAIT_MS = 3000;
+
+int results_total(const GameState& g) { return g.wins[0] + g.wins[1] + g.losses[0] + g.losses[1]; }
+
+bool game_over_shown(const GameState& g) { return g.phase == PHASE_RESULT && g.after_ack == AFTER_ACK_NEW_CHOICE; }
+
+// How the game just shown over was decided (every piece is face up then).
+const char* how_decided(const GameState& g) {
+    if (g.pieces[9].place == 15) return "the key piece came home";
+    if (g.pieces[9].place < 0) return "the key piece fell";
+    int side0_on_board = 0, side0_in_region0 = 0;
+    for (int p = 0; p < SIDE_PIECES; ++p) {
+        side0_on_board += g.pieces[p].place >= 0;
+        side0_in_region0 += g.pieces[p].place == 0;
+    }
+    if (side0_on_board == 0) return "side 0 was wiped out";
+    if (side0_in_region0 == 4 && g.regions[0].count == 4) return "side 0 took side 1's home";
+    return "conceded";
+}
+
+bool count_reached(const BotPlayer& bot) {
+    return bot.settings.games > 0 && bot.games_finished >= bot.settings.games;
+}
+
+void print_pick(const BotPlayer& bot, const PickView& p) {
+    std::fprintf(bot.out, "bot: %s", pick_kind_name(p.kind));
+    if (p.piece >= 0) std::fprintf(bot.out, " piece %d", p.piece);
+    if (p.region >= 0) std::fprintf(bot.out, " region %d", p.region);
+    if (p.card >= 0) std::fprintf(bot.out, " card %d", p.card);
+    if (p.token >= 0) std::fprintf(bot.out, " token %d", p.token);
+    std::fprintf(bot.out, "\n");
+}
+
+bool concede_game(BotPlayer& bot, Instance& inst, int32_t now_ms, const char* why) {
+    ActiveInstance active(inst);
+    std::fprintf(bot.out, "bot: conceding: %s\n", why);
+    const int sent = inst.lines_sent;
+    cmd_concede();
+    bot_observe(bot, inst, now_ms);
+    return inst.lines_sent != sent;
+}
+
+}  // namespace
+
+void start_bot_player(BotPlayer& bot, const BotSettings& settings, Instance& inst, int32_t now_ms) {
+    bot.settings = settings;
+    random_seed(bot.rng, settings.seed);
+    bot.memory = BotMemory{};
+    reset_policy_memory(bot.policy);
+    bot.scratch = std::make_unique<Instance>();
+    bot.last_change_ms = now_ms;
+    bot.choice_started_ms = now_ms;
+    bot.last_phase = inst.game.phase;
+    bot.results_seen = results_total(inst.game);
+    bot.won_seen = inst.game.wins[0] + inst.game.wins[1];
+}
+
+void bot_observe(BotPlayer& bot, Instance& inst, int32_t now_ms) {
+    const GameState& g = inst.game;
+    bot.last_change_ms = now_ms;
+    observe_game(bot.memory, inst, bot.rng);
+    if (g.phase == PHASE_FIRST_PLAYER && bot.last_phase != PHASE_FIRST_PLAYER) bot.choice_started_ms = now_ms;
+    bot.last_phase = g.phase;
+
+    const int total = results_total(g);
+    const int won_here = g.wins[0] + g.wins[1];
+    if (total < bot.results_seen) {  // an undo took a result back
+        bot.results_seen = total;
+        bot.won_seen = won_here;
+    }
+    if (total <= bot.results_seen || !game_over_shown(g)) return;
+    const int winner = won_here > bot.won_seen ? inst.local_side : inst.remote_side;
+    bot.results_seen = total;
+    bot.won_seen = won_here;
+    bot.games_finished += 1;
+    bot.wins[winner] += 1;
+    if (count_reached(bot)) bot.finished_at_ms = now_ms;
+    std::fprintf(bot.out, "Game %d over: side %d won, this player played side %d, digest %016llx (%s)\n",
+                 bot.games_finished, winner, inst.local_side,
+                 static_cast<unsigned long long>(lockstep_digest(inst)), how_decided(g));
+    std::fflush(bot.out);
+}
+
+bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms) {
+    const GameState& g = inst.game;
+    const int32_t quiet = now_ms - bot.last_change_ms;
+    if (quiet >= 0 && quiet < bot.settings.think_ms) return false;
+    if (count_reached(bot) && g.phase != PHASE_RESULT) return false;
+
+    const bool follows_peer = bot.settings.first_token < 0 && !bot.settings.random_policy;
+    if (g.phase == PHASE_FIRST_PLAYER && g.side_choice[1] == -1 && g.side_choice[0] == -1 && follows_peer) {
+        // A person gets time to choose; the player then completes the pair.
+        const int32_t waited = now_ms - bot.choice_started_ms;
+        if (waited >= 0 && waited < bot.settings.token_patience_ms) return false;
+    }
+    if (game_in_progress(g) && bot.policy.own_turns > bot.settings.concede_after_turns)
+        return concede_game(bot, inst, now_ms, "a game that does not end");
+
+    std::vector<Pick> picks = list_picks(inst, bot.memory, *bot.scratch);
+    // A side whose pieces are all shut in (side 0's pieces in side 1's
+    // home have no way out) has no move, and the game has no pass.
+    if (picks.empty() && g.phase == PHASE_TURN && g.current_side == inst.local_side && game_in_progress(g))
+        return concede_game(bot, inst, now_ms, "no piece can move");
+    while (!picks.empty()) {
+        std::vector<PickView> views;
+        views.reserve(picks.size());
+        for (const Pick& p : picks) views.push_back(p.view);
+        const BotView view = build_bot_view(inst, bot.memory);
+        int chosen = -1;
+        if (g.phase == PHASE_FIRST_PLAYER) {
+            int preferred = bot.settings.first_token;
+            if (preferred < 0) {
+                preferred = bot.settings.random_policy ? static_cast<int>(random_next(bot.rng) % 3)
+                                                       : BUTTON_TOKEN_CHANCE;
+            }
+            const int token = token_for(view.tokens[0], preferred);
+            for (size_t i = 0; i < views.size(); ++i)
+                if (views[i].kind == PICK_TOKEN && views[i].token == token) chosen = static_cast<int>(i);
+        }
+        if (chosen < 0) {
+            chosen = bot.settings.random_policy ? choose_random_pick(views, bot.rng)
+                                                : choose_sensible_pick(view, views, bot.policy, bot.rng);
+        }
+        const Pick pick = picks[chosen];
+        if (pick_acts(inst, pick, *bot.scratch)) {
+            if (bot.settings.verbose) print_pick(bot, pick.view);
+            const bool sent = perform_pick(inst, pick);
+            bot.picks_made += 1;
+            bot_observe(bot, inst, now_ms);
+            return sent;
+        }
+        // Never expected: the list and the handler disagree. The pick is
+        // dropped and the policy chooses again among the rest.
+        bot.picks_refused += 1;
+        std::fprintf(bot.out, "bot: the handler would not act on ");
+        print_pick(bot, pick.view);
+        picks.erase(picks.begin() + chosen);
+    }
+    return false;
+}
+
+bool bot_finished(const BotPlayer& bot, const Instance& inst, int32_t now_ms) {
+    if (!count_reached(bot)) return false;
+    if (inst.game.phase != PHASE_RESULT) return true;
+    const int32_t waited = now_ms - bot.finished_at_ms;
+    return waited < 0 || waited >= LAST_RESULT_WAIT_MS;
+}

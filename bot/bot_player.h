@@ -1,0 +1,61 @@
+// The computer player at one instance: it watches the game, and when its
+// side may act it lists the picks, lets its policy choose one from the
+// view of its player, and makes that pick through the click handler.
+//
+// Shared core: the program (bot/main_asio.cpp) feeds it the clock and
+// calls it after every line the instance applies; tests drive it the same
+// way with two instances in one process.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "app/random.h"
+#include "bot/bot_policy.h"
+#include "bot/bot_view.h"
+
+struct Instance;
+
+struct BotSettings {
+    int think_ms = 700;             // pause before each pick, so a person can follow
+    int games = 0;                  // games to play; 0: until the peer leaves
+    uint32_t seed = 1;              // the player's own generator (not the game's)
+    bool random_policy = false;     // any pick the handler acts on, at random
+    int first_token = -1;           // token to choose at once; -1: follow the peer
+    int token_patience_ms = 20000;  // then the chance token when the peer has not chosen
+    bool verbose = false;           // print every pick
+    // Moves after which a game that will not end is conceded.
+    int concede_after_turns = 1000;
+};
+
+struct BotPlayer {
+    BotSettings settings;
+    BotMemory memory{};
+    PolicyMemory policy{};
+    RandomState rng{1};
+    std::unique_ptr<Instance> scratch;  // where a pick is tried before it is made
+    FILE* out = stdout;                 // results and picks
+    int32_t last_change_ms = 0;         // the game last changed (a line in or out)
+    int32_t choice_started_ms = 0;      // the first-player choice began
+    int last_phase = -1;
+    int results_seen = 0;               // wins and losses counted so far
+    int won_seen = 0;                   // wins among them
+    int games_finished = 0;
+    int32_t finished_at_ms = 0;         // the last game of the count ended
+    int picks_made = 0;
+    int picks_refused = 0;              // chosen picks the handler would not act on
+    int wins[2] = {0, 0};               // games won by each side, as seen here
+};
+
+void start_bot_player(BotPlayer& bot, const BotSettings& settings, Instance& inst, int32_t now_ms);
+// After every change of inst's game (a received line applied, an own
+// pick): remembers what its player saw and prints each finished game's
+// result with the game's lockstep digest.
+void bot_observe(BotPlayer& bot, Instance& inst, int32_t now_ms);
+// Makes at most one pick when its side may act and it has thought long
+// enough; true when a line was sent.
+bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms);
+// The game count is reached and the last result has been acknowledged by
+// both (or a few seconds have passed).
+bool bot_finished(const BotPlayer& bot, const Instance& inst, int32_t now_ms);

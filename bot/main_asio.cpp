@@ -1,0 +1,131 @@
+// The computer opponent's entry: one game instance without a window, the
+// same handshake and protocol as the game, and the computer player acting
+// through the click handler. To the other instance it is an ordinary peer.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+#include <unistd.h>
+
+#include "app/command_line.h"
+#include "app/game_clock.h"
+#include "app/instance.h"
+#include "app/random.h"
+#include "app/trace.h"
+#include "bot/bot_options.h"
+#include "bot/bot_player.h"
+#include "data/game_data.h"
+#include "net/connection_asio.h"
+#include "net/protocol.h"
+#include "rules/setup.h"
+
+namespace {
+
+// How long a client keeps trying to reach a server that is not up yet.
+constexpr int CONNECT_PATIENCE_MS = 60000;
+constexpr int CONNECT_RETRY_MS = 500;
+
+BotPlayer bot;
+bool line_arrived = false;
+
+void nap(int microseconds) { std::this_thread::sleep_for(std::chrono::microseconds(microseconds)); }
+
+void print_summary() {
+    std::printf("Games: %d, won by side 0: %d, won by side 1: %d, picks: %d, refused: %d\n", bot.games_finished,
+                bot.wins[0], bot.wins[1], bot.picks_made, bot.picks_refused);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void leave(int status) {
+    print_summary();
+    std::exit(status);
+}
+
+void wire_hooks(Instance& inst, Connection& c) {
+    inst.send_line = [&c](const char* line) { return send_message(c, line); };
+    inst.receive_line = [&c](char* buffer, int size) {
+        const bool got = receive_message(c, buffer, size);
+        if (got) line_arrived = true;
+        return got;
+    };
+    inst.exit_program = [](int status) { leave(status); };
+}
+
+bool connect_to_peer(Connection& c, const BotOptions& options) {
+    if (options.is_server) {
+        if (!server_listen(c)) {
+            std::printf("Could not listen on port %d\n", options.port);
+            return false;
+        }
+        std::printf("Listening on port %d\n", listening_port(c));
+        std::fflush(stdout);
+        while (!server_accept(c)) nap(10000);
+        return true;
+    }
+    for (int waited = 0; waited < CONNECT_PATIENCE_MS; waited += CONNECT_RETRY_MS) {
+        if (client_connect(c, options.host)) return true;
+        nap(CONNECT_RETRY_MS * 1000);
+    }
+    std::printf("No server at %s port %d: %s\n", options.host, options.port, c.status);
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    BotOptions options;
+    const BotCommand command = parse_bot_command_line(argc, argv, options);
+    if (command != BotCommand::Play) {
+        std::fputs(BOT_USAGE, stdout);
+        return command == BotCommand::Help ? 0 : 2;
+    }
+    traces_enabled = options.traces;
+    if (!options.seed_given)
+        options.settings.seed = static_cast<uint32_t>(std::time(nullptr)) ^ (static_cast<uint32_t>(getpid()) << 16);
+
+    Instance& inst = instance();
+    Connection& connection = program_connection();
+    connection.port = options.port;
+    wire_hooks(inst, connection);
+    inst.is_server = options.is_server;
+    std::snprintf(player_names[options.is_server ? 0 : 1], sizeof player_names[0], "%s", options.name);
+
+    game_clock.update();
+    seed_random_from_clock();
+    prepare_game_state(inst.game);
+    const int loaded = load_game_data_file("drav.dat", inst.game, game_texts);
+    if (loaded != 0) {
+        std::printf("Cannot read drav.dat in the working directory\n");
+        return loaded;
+    }
+
+    if (!connect_to_peer(connection, options)) return 2;
+    inst.local_side = inst.is_server ? 1 : 0;
+    inst.remote_side = 1 - inst.local_side;
+    init_game_objects(inst.game);
+    begin_first_player_choice(inst.game);
+    start_bot_player(bot, options.settings, inst, game_clock.update());
+    bot_observe(bot, inst, game_clock.now());
+
+    // One thread: apply what has arrived, one line at a time (each may end
+    // a game, whose result is printed at once), then think and act.
+    for (;;) {
+        const int32_t now = game_clock.update();
+        bool busy = false;
+        for (int n = 0; n < 100; ++n) {
+            line_arrived = false;
+            handle_peer_message(inst.game);
+            if (!line_arrived) break;
+            busy = true;
+            bot_observe(bot, inst, now);
+        }
+        if (bot_act(bot, inst, now)) busy = true;
+        if (bot_finished(bot, inst, now)) leave(0);
+        if (!busy) nap(options.settings.think_ms > 0 ? 2000 : 200);
+    }
+}

@@ -1,0 +1,555 @@
+#include "rules/combat.h"
+
+#include "app/instance.h"
+#include "app/random.h"
+#include "rules/board.h"
+#include "rules/setup.h"
+#include "rules/turns.h"
+#include "scene/arrange.h"
+
+namespace {
+
+// Pieces with rules of their own in a fight.
+constexpr int PIECE_NO_CARDS = 0;        // side 0: may fight without cards
+constexpr int PIECE_GUARD = 1;           // side 0: stops the jump from 4 to 11
+constexpr int PIECE_GOES_HOME = 2;       // side 0: goes home to region 13 after a win
+constexpr int PIECE_IGNORES_CARDS = 3;   // side 0: no card counts for it
+constexpr int PIECE_FIRST_STRIKE = 7;    // side 0: strikes first in the first fight of a turn
+constexpr int PIECE_UNMATCHED = 8;       // side 0: no match-up and no option of side 1 applies
+constexpr int PIECE_KEY = 9;             // side 1's key piece
+constexpr int PIECE_SUBSTITUTE = 10;     // side 1: may take piece 9's place
+constexpr int PIECE_RETREATS = 11;       // side 1: may retreat from its own attack
+constexpr int PIECE_STRIKES_BOTH = 15;   // side 1: both fighters fall at once
+constexpr int PIECE_CHOOSES_LAST = 16;   // side 1: chooses its card after side 0
+
+// Fight cards with effects.
+constexpr int CARD_STEP_ASIDE = 6;       // side 0
+constexpr int CARD_CANCEL = 7;           // side 0: cancels 16, 17 and 19
+constexpr int CARD_AGAIN_SIDE0 = 8;      // side 0: choose again among spent cards
+constexpr int CARD_BOTH_FALL = 16;       // side 1
+constexpr int CARD_RETREAT = 17;         // side 1
+constexpr int CARD_NO_BONUS = 18;        // side 1: side 0's card adds nothing
+constexpr int CARD_AGAIN_SIDE1 = 19;     // side 1: choose again among spent cards
+
+constexpr int SUBSTITUTE_BONUS = 3;
+constexpr int HOME_OF_PIECE_2 = 13;
+constexpr int GUARD_REGION = 7;
+constexpr int FIGHT_CARDS = 9;           // card numbers 0-8 of each side
+constexpr double PLAYED_CARD_Z = -45;    // as every played card
+constexpr double PLAYED_CARD_SCALE = 1.2;
+
+bool valid_piece(int p) { return p >= 0 && p < PIECE_COUNT; }
+bool valid_card(int c) { return c >= 0 && c < CARD_COUNT; }
+bool valid_region(int r) { return r >= 0 && r < REGION_COUNT; }
+
+bool on_board(const GameState& g, int p) { return valid_piece(p) && valid_region(g.pieces[p].place); }
+
+int piece_value(const GameState& g, int p) { return valid_piece(p) ? g.pieces[p].value : 0; }
+
+// Whether some fight card of the side is spent (used) or unspent (!used).
+bool side_has_fight_card(const GameState& g, int side, bool used) {
+    for (int k = 0; k < FIGHT_CARDS; ++k)
+        if ((g.cards[side * SIDE_CARDS + k].used != 0) == used) return true;
+    return false;
+}
+
+// Card 7 cancels side 1's cards 16, 17 and 19, unless side 0's fighter is
+// piece 3, for which no card does anything.
+bool cancelled_by_card_7(const GameState& g, int c0) {
+    return c0 == CARD_CANCEL && g.fighter_side0 != PIECE_IGNORES_CARDS;
+}
+
+void show_result(GameState& g) {
+    g.side_done[0] = g.side_done[1] = 0;
+    g.phase = PHASE_RESULT;
+    g.after_ack = AFTER_ACK_FINISH_FIGHT;
+}
+
+// The choice of cards starts afresh: nothing chosen, nothing put aside
+// (a card put aside in an earlier fight of the turn must not restrict this
+// one to spent cards).
+void enter_card_choice(GameState& g) {
+    g.card_returned = 0;
+    g.phase = PHASE_CHOOSE_CARDS;
+    g.side_choice[0] = g.side_choice[1] = -1;
+    g.kept_card[0] = g.kept_card[1] = -1;
+}
+
+// Side 1 decides before any card is chosen whenever it has an option that
+// side 0 could otherwise overtake: piece 0 fights without cards at once,
+// piece 7's first strike comes before the cards, and a card side 0 chose
+// while side 1 stepped aside would land after the fight on one instance
+// only. So side 1 keeps every option; it only takes it first.
+bool defender_chooses_first(const GameState& g) {
+    const int a = g.attacker;
+    const int d = g.defender;
+    const int d_place = valid_piece(d) ? g.pieces[d].place : -1;
+    const int crowd = valid_region(d_place) ? g.regions[d_place].count : 0;
+    if (a == PIECE_RETREATS && d == PIECE_NO_CARDS) return true;
+    if ((a == PIECE_NO_CARDS || (a == PIECE_FIRST_STRIKE && g.first_fight)) && d == PIECE_KEY &&
+        (can_escape_sideways(g, PIECE_KEY) || (crowd > 2 && on_board(g, PIECE_SUBSTITUTE))))
+        return true;
+    if (a == PIECE_NO_CARDS && d == PIECE_SUBSTITUTE && crowd > 2) return true;
+    if (d == PIECE_KEY && a != PIECE_UNMATCHED && (can_escape_sideways(g, PIECE_KEY) || pair_together(g)))
+        return true;
+    if (d == PIECE_SUBSTITUTE && a != PIECE_UNMATCHED && pair_together(g)) return true;
+    if (a == PIECE_RETREATS && d != PIECE_UNMATCHED && has_retreat(g, PIECE_RETREATS)) return true;
+    return false;
+}
+
+// The fixed match-ups and piece 7's first strike, which decide a fight
+// before any card. True when a fighter is off the board afterwards.
+bool strike_before_cards(GameState& g) {
+    const int f0 = g.fighter_side0;
+    const int f1 = g.fighter_side1;
+    if (f0 != PIECE_UNMATCHED) {
+        if ((f1 == 12 && f0 == 4) || (f1 == 13 && f0 == 5) || (f1 == 14 && f0 == 7)) strike_piece(g, f0, false);
+        if (f1 == PIECE_STRIKES_BOTH) {
+            if (valid_piece(g.attacker)) strike_piece(g, g.attacker, false);
+            if (valid_piece(g.defender)) strike_piece(g, g.defender, false);
+        }
+    }
+    if (f0 == PIECE_FIRST_STRIKE && on_board(g, f0) && g.attacker == PIECE_FIRST_STRIKE && g.first_fight &&
+        valid_piece(f1))
+        strike_piece(g, f1, false);
+    return !on_board(g, f0) || !on_board(g, f1);
+}
+
+// Side 1 leaves its decision phase for the fight itself: what decides a
+// fight before the cards does so now, whichever way the phase is left.
+void leave_defender_option(GameState& g) {
+    enter_card_choice(g);
+    if (strike_before_cards(g)) show_result(g);
+}
+
+// The face-down stand-in goes back to where it came from and fades out:
+// it stands in for nothing any more.
+void withdraw_card_back(GameState& g) {
+    Card& back = g.card_back;
+    push_keyframe(back, 0.3);
+    set_target_xy(back, back.home_x, back.home_y);
+    back.target.scale = 1;
+    back.target.z = 0;
+    back.target.brightness = 0;
+    g.card_back_shown = 0;
+}
+
+// The stand-in rises from its rest place into the played position, face
+// down, fading in.
+void show_card_back_played(GameState& g) {
+    Card& back = g.card_back;
+    set_target_xy(back, back.home_x, back.home_y);
+    back.target.scale = 1;
+    back.target.z = 0;
+    back.target.brightness = 0;
+    if (back.key_count < MAX_KEYFRAMES) push_keyframe(back, 0.3);
+    back.target.z = PLAYED_CARD_Z;
+    set_target_xy(back, back.played_x, back.played_y);
+    back.target.scale = PLAYED_CARD_SCALE;
+    back.visible = 1;
+    back.target.brightness = 1;
+    g.card_back_shown = 1;
+}
+
+void hide_card_back(GameState& g) {
+    Card& back = g.card_back;
+    back.visible = 0;
+    set_target_xy(back, back.home_x, back.home_y);
+    back.target.scale = 1;
+    back.target.z = 0;
+    g.card_back_shown = 0;
+}
+
+void turn_face_down(Piece& p) {
+    if (p.target.flip != 180) push_keyframe(p, 0.2);
+    p.target.flip = 180;
+}
+
+// Piece 2 has won away from home and goes back to region 13. False when
+// the way is blocked: piece 2 is lost at the region's edge.
+bool send_piece_2_home(GameState& g) {
+    Piece& p2 = g.pieces[PIECE_GOES_HOME];
+    Region& home = g.regions[HOME_OF_PIECE_2];
+    if (region_owner(home) == 1 || home.count >= home.capacity) {
+        push_keyframe(p2, 0.3);
+        set_target_xy(p2, home.target.x, home.target.y - home.height / 2.1);
+        strike_piece(g, PIECE_GOES_HOME, false);
+        return false;
+    }
+    const int left = p2.place;
+    gather_region(g, HOME_OF_PIECE_2, 0.2);
+    if (instance().local_side != 0) turn_face_down(p2);
+    remove_occupant(g.regions[left], PIECE_GOES_HOME);
+    arrange_region(g, left, true);
+    insert_occupant(home, PIECE_GOES_HOME, random_below(home.count + 1));
+    p2.place = HOME_OF_PIECE_2;
+    arrange_region(g, HOME_OF_PIECE_2, true);
+    return true;
+}
+
+}  // namespace
+
+void begin_combat(GameState& g, int a) {
+    g.attacker = a;
+    g.defender = valid_piece(a) ? g.pieces[a].opponent : -1;
+    g.battle_region = valid_piece(a) ? g.pieces[a].place : -1;
+    g.fighter_side0 = -1;
+    g.fighter_side1 = -1;
+    const int pair[2] = {g.attacker, g.defender};
+    for (int p : pair) {
+        if (!valid_piece(p)) continue;
+        if (piece_side(p) == 0) g.fighter_side0 = p;
+        else g.fighter_side1 = p;
+    }
+
+    if (on_board(g, g.fighter_side0) && on_board(g, g.fighter_side1) && defender_chooses_first(g)) {
+        g.phase = PHASE_DEFENDER_OPTION;
+        refresh_turn_cursor(g);
+        return;
+    }
+
+    if (strike_before_cards(g)) show_result(g);
+    else enter_card_choice(g);
+    refresh_turn_cursor(g);
+}
+
+void choose_target(GameState& g, int attacker, int defender) {
+    engage_pieces(g, attacker, defender);
+    begin_combat(g, attacker);
+}
+
+void decline_intercept(GameState& g) {
+    const Region& guard_region = g.regions[GUARD_REGION];
+    if (guard_region.count > 0 && valid_piece(guard_region.occupants[0])) {
+        Piece& guard = g.pieces[guard_region.occupants[0]];
+        push_keyframe(guard, 0.25);
+        guard.target.spin = 0;
+    }
+    const int a = g.attacker;
+    if (!valid_piece(a)) {
+        refresh_turn_cursor(g);
+        return;
+    }
+    if (faces_several_enemies(g, a)) {
+        g.phase = PHASE_CHOOSE_TARGET;
+        g.battle_region = g.pieces[a].place;
+        refresh_turn_cursor(g);
+        return;
+    }
+    const int opponent = g.pieces[a].opponent;
+    if (valid_piece(opponent)) {
+        reveal_enemy_piece(g, a, true);
+        raise_piece_for_fight(g, opponent, true);
+        begin_combat(g, a);
+        return;
+    }
+    refresh_turn_cursor(g);
+}
+
+void intercept_jump(GameState& g) {
+    const int jumper = g.intercept_piece;
+    if (valid_piece(jumper)) {
+        strike_piece(g, jumper, true);
+        push_keyframe(g.pieces[jumper], 0.2);
+        turn_face_up(g.pieces[jumper]);
+    }
+    Piece& guard = g.pieces[PIECE_GUARD];
+    turn_face_up(guard);
+    guard.target.spin = 0;
+    g.side_done[0] = g.side_done[1] = 0;
+    g.current_side = 1;
+    g.phase = PHASE_RESULT;
+    g.after_ack = AFTER_ACK_TO_SIDE0;
+    refresh_turn_cursor(g);
+}
+
+void substitute_defender(GameState& g) {
+    const bool from_option = g.phase == PHASE_DEFENDER_OPTION;
+    turn_face_up(g.pieces[PIECE_SUBSTITUTE]);
+    g.substituted = 1;
+    if (from_option) enter_card_choice(g);
+    g.phase = PHASE_CHOOSE_CARDS;
+
+    if (g.defender == PIECE_KEY) {
+        g.defender = PIECE_SUBSTITUTE;
+        g.fighter_side1 = PIECE_SUBSTITUTE;
+        if (valid_region(g.battle_region)) {
+            Region& r = g.regions[g.battle_region];
+            int at9 = -1, at10 = -1;
+            for (int i = 0; i < r.count && i < MAX_OCCUPANTS; ++i) {
+                if (r.occupants[i] == PIECE_KEY) at9 = i;
+                if (r.occupants[i] == PIECE_SUBSTITUTE) at10 = i;
+            }
+            if (at9 >= 0 && at10 >= 0) {
+                r.occupants[at9] = PIECE_SUBSTITUTE;
+                r.occupants[at10] = PIECE_KEY;
+            }
+            // The attacker stands apart, engaged with the defender.
+            r.count -= 1;
+            arrange_region(g, g.battle_region, true);
+            r.count += 1;
+        }
+        const double z9 = g.pieces[PIECE_KEY].target.z;
+        g.pieces[PIECE_KEY].target.z = g.pieces[PIECE_SUBSTITUTE].target.z;
+        g.pieces[PIECE_SUBSTITUTE].target.z = z9;
+        if (valid_piece(g.attacker)) g.pieces[g.attacker].opponent = PIECE_SUBSTITUTE;
+    } else {
+        Piece& key = g.pieces[PIECE_KEY];
+        if (instance().local_side == 1) {
+            key.target.flip = 360;
+            key.target.time += 0.2;
+        }
+        turn_face_up(key);
+    }
+
+    // Piece 7's first strike still comes before the cards (the match-ups
+    // never concern pieces 9 and 10).
+    if (strike_before_cards(g)) show_result(g);
+    refresh_turn_cursor(g);
+}
+
+void ability_move(GameState& g, int piece, int region, int slot) {
+    const int s = piece_side(piece);
+    const int other_card = g.side_choice[1 - s];
+    if (g.side_choice[s] == -1 && valid_card(other_card)) {
+        // The other side's card goes back to its hand: there is no fight.
+        return_card(g, other_card);
+        if (g.card_back_shown) withdraw_card_back(g);
+        g.side_choice[0] = g.side_choice[1] = -1;
+    }
+    relocate_piece(g, piece, region, slot);
+    g.retreat_allowed[s] = 0;
+    if (!g.retreat_allowed[0] && !g.retreat_allowed[1]) finish_combat(g);
+    else refresh_turn_cursor(g);
+}
+
+void choose_card(GameState& g, int side, int card) {
+    Instance& inst = instance();
+    if (side != 0 && side != 1) return;
+    // Both sides can undo to the moment before the first card was chosen.
+    if (g.side_choice[1 - side] == -1) inst.snapshots[side] = g;
+    else inst.snapshots[side] = inst.snapshots[1 - side];
+
+    if (g.phase == PHASE_DEFENDER_OPTION) {
+        leave_defender_option(g);
+        if (g.phase != PHASE_CHOOSE_CARDS || card == -1) {
+            refresh_turn_cursor(g);
+            return;
+        }
+    }
+    if (!valid_card(card)) {
+        refresh_turn_cursor(g);
+        return;
+    }
+
+    g.side_choice[side] = card;
+    const int local = inst.local_side;
+    const bool other_chose = g.side_choice[1 - side] != -1;
+    if (other_chose || side == local) {
+        show_card_played(g, card);
+        if (side != local) g.card_back_shown = 0;
+    } else if (g.fighter_side1 == PIECE_CHOOSES_LAST && local == 1 && g.fighter_side0 != PIECE_UNMATCHED) {
+        // Piece 16 sees side 0's card before it chooses.
+        show_card_played(g, card);
+    } else {
+        // The local player sees only that a card was chosen.
+        show_card_back_played(g);
+    }
+
+    // Piece 16 chooses last: a choice side 1 made first is cancelled.
+    if (side == 0 && g.side_choice[1] != -1 && !g.card_returned && g.fighter_side1 == PIECE_CHOOSES_LAST &&
+        g.fighter_side0 != PIECE_UNMATCHED && g.fighter_side0 != PIECE_IGNORES_CARDS) {
+        if (g.card_back_shown) withdraw_card_back(g);
+        if (valid_card(g.side_choice[1])) return_card(g, g.side_choice[1]);
+        g.side_choice[1] = -1;
+    }
+
+    if (g.side_choice[1 - side] != -1) resolve_combat(g);
+    refresh_turn_cursor(g);
+}
+
+void fight_without_cards(GameState& g) {
+    const int c1 = g.side_choice[1];
+    if (g.card_back_shown) {
+        withdraw_card_back(g);
+        if (valid_card(c1)) park_card(g, c1);
+    } else if (valid_card(c1)) {
+        return_card(g, c1);
+    }
+    g.side_choice[0] = g.side_choice[1] = -1;
+    resolve_combat(g);
+}
+
+void resolve_combat(GameState& g) {
+    const int local = instance().local_side;
+    g.phase = PHASE_TURN;  // provisional
+    const int c0 = g.side_choice[0];
+    const int c1 = g.side_choice[1];
+
+    if (g.card_back_shown) {
+        // The opponent's real card takes the stand-in's place and turns over.
+        const int real = local == 1 ? c0 : c1;
+        if (valid_card(real)) {
+            g.cards[real].target = g.card_back.target;
+            turn_face_up(g.cards[real]);
+        }
+        g.card_back.visible = 0;
+        g.card_back_shown = 0;
+    }
+
+    int s1 = piece_value(g, g.fighter_side1);
+    int s0 = piece_value(g, g.fighter_side0);
+    const bool card_7 = cancelled_by_card_7(g, c0);
+    const bool piece_3 = g.fighter_side0 == PIECE_IGNORES_CARDS;
+
+    if (c1 == CARD_AGAIN_SIDE1 && !card_7 && side_has_fight_card(g, 1, true)) {
+        step_back(g, CARD_AGAIN_SIDE1);
+        g.phase = PHASE_CHOOSE_CARDS;
+        g.kept_card[1] = CARD_AGAIN_SIDE1;
+        g.side_choice[1] = -1;
+        g.card_returned = 1;
+    }
+    if (g.defender == PIECE_SUBSTITUTE && g.substituted) s1 += SUBSTITUTE_BONUS;
+    if (c0 == CARD_AGAIN_SIDE0 && !piece_3 && side_has_fight_card(g, 0, true)) {
+        step_back(g, CARD_AGAIN_SIDE0);
+        g.phase = PHASE_CHOOSE_CARDS;
+        g.card_returned = 1;
+        g.side_choice[0] = -1;
+        g.kept_card[0] = CARD_AGAIN_SIDE0;
+    }
+    if (g.phase == PHASE_CHOOSE_CARDS) {
+        // The side(s) whose card was put aside choose again among spent cards.
+        refresh_turn_cursor(g);
+        return;
+    }
+
+    if (valid_card(c0) && g.cards[c0].value > 0 && c1 != CARD_NO_BONUS && !piece_3) s0 += g.cards[c0].value;
+    if (valid_card(c1) && g.cards[c1].value > 0) s1 += g.cards[c1].value;
+
+    g.retreat_allowed[0] = g.retreat_allowed[1] = 0;
+    if (c1 == CARD_RETREAT && !card_7 && has_retreat(g, g.fighter_side1)) {
+        g.retreat_allowed[1] = 1;
+        g.phase = PHASE_CARD_MOVE;
+    }
+    if (c0 == CARD_STEP_ASIDE && !piece_3 && can_escape_sideways(g, g.fighter_side0)) {
+        g.retreat_allowed[0] = 1;
+        g.phase = PHASE_CARD_MOVE;
+    }
+    if (c1 == CARD_BOTH_FALL && !card_7 && g.phase != PHASE_CARD_MOVE) {
+        strike_piece(g, g.fighter_side0, false);
+        strike_piece(g, g.fighter_side1, false);
+    }
+
+    if (g.phase != PHASE_CARD_MOVE) {
+        // A tie takes both.
+        if (s0 >= s1) strike_piece(g, g.fighter_side1, false);
+        if (s0 <= s1) strike_piece(g, g.fighter_side0, false);
+        show_result(g);
+    }
+    refresh_turn_cursor(g);
+}
+
+void acknowledge(GameState& g, int side) {
+    if (side != 0 && side != 1) return;
+    g.side_done[side] = 1;
+    if (g.side_done[0] && g.side_done[1]) {
+        switch (g.after_ack) {
+        case AFTER_ACK_FINISH_FIGHT:
+            finish_combat(g);
+            break;
+        case AFTER_ACK_TO_SIDE0: {
+            Instance& inst = instance();
+            // Only what this screen shows depends on the side played here;
+            // the rest runs alike on both instances.
+            if (inst.local_side == 1) {
+                for (Piece& p : g.pieces) {
+                    if (p.side == 0) {
+                        turn_face_down(p);
+                        p.target.spin = 0;
+                        p.target.z = 0;
+                        p.target.ghost = 0;
+                    } else if (p.target.spin != 0) {
+                        push_keyframe(p, 0.2);
+                        p.target.spin = 0;
+                    }
+                }
+            }
+            for (int i = 0; i < PIECE_COUNT; ++i)
+                if (on_board(g, i)) lower_piece(g, i);
+            retire_fallen_pieces(g);
+            g.intercept_piece = -1;
+            g.phase = PHASE_TURN;
+            g.current_side = 0;
+            inst.selected_piece = -1;
+            break;
+        }
+        case AFTER_ACK_NEW_CHOICE:
+            begin_first_player_choice(g);
+            break;
+        default:
+            break;
+        }
+    }
+    refresh_turn_cursor(g);
+}
+
+void finish_combat(GameState& g) {
+    retire_fallen_pieces(g);
+    // A jumper that has fallen can no longer be stopped.
+    if (valid_piece(g.intercept_piece) && !on_board(g, g.intercept_piece)) g.intercept_piece = -1;
+    if (check_game_over(g)) return;
+
+    const int spent[4] = {g.side_choice[1], g.side_choice[0], g.kept_card[1], g.kept_card[0]};
+    for (int c : spent)
+        if (valid_card(c)) spend_card(g, c);
+    g.side_choice[0] = g.side_choice[1] = -1;
+    g.kept_card[0] = g.kept_card[1] = -1;
+    hide_card_back(g);
+
+    // Both sides spend one fight card per fight, so both run out together;
+    // a side left without a card could not fight again.
+    if (!side_has_fight_card(g, 0, false) || !side_has_fight_card(g, 1, false)) {
+        for (int side = 0; side < 2; ++side)
+            for (int k = 0; k < FIGHT_CARDS; ++k) restore_card(g, side * SIDE_CARDS + k);
+    }
+
+    if (!on_board(g, g.attacker) || !on_board(g, g.defender)) g.first_fight = 0;
+
+    if (valid_piece(g.fighter_side1) && !on_board(g, g.fighter_side1) && g.fighter_side0 == PIECE_GOES_HOME &&
+        on_board(g, PIECE_GOES_HOME) && g.pieces[PIECE_GOES_HOME].place != HOME_OF_PIECE_2) {
+        if (!send_piece_2_home(g)) {
+            // Piece 2 is lost on its way: both players look at that
+            // result and acknowledge once more before the turn goes on.
+            g.fighter_side1 = -1;
+            show_result(g);
+            refresh_turn_cursor(g);
+            return;
+        }
+    }
+
+    if (!on_board(g, g.attacker)) {
+        if (valid_region(g.battle_region)) arrange_region(g, g.battle_region, true);
+        end_turn(g);
+        return;
+    }
+    g.battle_region = g.pieces[g.attacker].place;
+    move_piece(g, g.attacker, g.battle_region, 0);
+}
+
+void retire_fallen_pieces(GameState& g) {
+    for (int i = 0; i < PIECE_COUNT; ++i) {
+        if (g.pieces[i].place != -1) continue;
+        g.pieces[i].visible = 0;
+        RosterEntry& entry = g.roster[i];
+        // Once: every receipt of a move runs this again.
+        if (entry.target.brightness != 0) {
+            push_keyframe(entry, 0.3);
+            entry.target.brightness = 0;
+        }
+    }
+}
+
+bool pair_together(const GameState& g) {
+    return on_board(g, PIECE_KEY) && on_board(g, PIECE_SUBSTITUTE) &&
+           g.pieces[PIECE_KEY].place == g.pieces[PIECE_SUBSTITUTE].place;
+}

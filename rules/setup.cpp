@@ -1,0 +1,403 @@
+#include "rules/setup.h"
+
+#include <utility>
+
+#include "app/instance.h"
+#include "app/random.h"
+#include "app/trace.h"
+#include "net/protocol.h"
+#include "rules/board.h"
+#include "rules/turns.h"
+#include "rules/view_queries.h"
+#include "scene/arrange.h"
+
+namespace {
+
+constexpr int TOKEN_COUNT = 3;
+constexpr double TOKEN_WIDTH = 246;
+constexpr double TOKEN_HEIGHT = 108;
+constexpr double TOKEN_GAP = 60;
+constexpr double PANEL_BUTTON_SIZE = 120;
+constexpr int SIDE1_HOME = 0;
+constexpr int SIDE0_HOME = 15;
+constexpr int HOME_QUOTA = 4;
+
+// A side's nine pieces (and the roster's copies) fill these cells in index order.
+const int GRID_COLUMN[SIDE_PIECES] = {0, 0, 0, 0, 1, 1, 1, 2, 2};
+const int GRID_ROW[SIDE_PIECES] = {0, 1, 2, 3, 0, 1, 2, 0, 1};
+// Card number j of either hand sits at this cell.
+const int CARD_COLUMN[SIDE_CARDS] = {0, 0, 0, 1, 1, 1, 2, 2, 3, 3, 4};
+const int CARD_ROW[SIDE_CARDS] = {0, 1, 2, 0, 1, 2, 0, 1, 1, 0, 0};
+
+int first_piece(int side) { return side * SIDE_PIECES; }
+int home_region(int side) { return side == 1 ? SIDE1_HOME : SIDE0_HOME; }
+
+void mirror_x(const GameState& g, double& x) { x = 2.0 * board_centre_x(g) - x; }
+void mirror_y(const GameState& g, double& y) { y = 2.0 * board_centre_y(g) - y; }
+
+// Pieces back to their sides and home places; the occupant lists are left
+// alone (nothing of this is drawn before a game starts).
+void reset_pieces(GameState& g) {
+    for (int i = 0; i < PIECE_COUNT; ++i) {
+        Piece& p = g.pieces[i];
+        p.index = i;
+        p.visible = 1;
+        p.target.z = 0;
+        p.target.marker = 0;
+        p.target.ghost = 0;
+        p.side = piece_side(i);
+        p.place = home_region(p.side);
+    }
+}
+
+void place_tokens(GameState& g, bool fade_in) {
+    const int sign = instance().local_side == 1 ? -1 : 1;
+    for (int i = 0; i < TOKEN_COUNT; ++i) {
+        Button& b = g.buttons[i];
+        b.width = TOKEN_WIDTH;
+        b.height = TOKEN_HEIGHT;
+        b.panel_on_hover = 0;
+        set_target_xy(b, board_centre_x(g), board_centre_y(g) - sign * (i - 1) * (TOKEN_HEIGHT + TOKEN_GAP));
+        if (fade_in) show_object(b, 0.1 * i);
+    }
+}
+
+void exchange_colours(SceneObject& obj) {
+    for (int c = 0; c < 3; ++c) std::swap(obj.colour[c], obj.rest_colour[c]);
+}
+
+// Whether every zone region of side holds exactly its quota.
+bool deployment_complete(const GameState& g, int side) {
+    for (int r = 0; r < REGION_COUNT; ++r) {
+        const int quota = deployment_quota(r, side);
+        if (quota > 0 && g.regions[r].count != quota) return false;
+    }
+    return true;
+}
+
+// The last pieces of a side go home by themselves once only the home
+// region is left to fill, in an order drawn from the shared sequence.
+void complete_deployment(GameState& g, int side) {
+    const int home = home_region(side);
+    Region& h = g.regions[home];
+    if (g.to_deploy[side] != HOME_QUOTA - h.count || h.count > 2) return;
+    reseed_game_rng(g, 5 * side);
+    for (int i = first_piece(side); i < first_piece(side) + SIDE_PIECES; ++i) {
+        Piece& p = g.pieces[i];
+        if (p.place != -1) continue;
+        push_keyframe(p, 0.2);
+        p.place = home;
+        insert_occupant(h, i, random_below(h.count + 1));
+        g.to_deploy[side] -= 1;
+    }
+    arrange_region(g, home, true);
+    for (int k = 0; k < h.count; ++k) {
+        Piece& p = g.pieces[h.occupants[k]];
+        p.target.brightness = 1;
+        p.target.z = 0;
+        p.target.time += 0.2;
+    }
+}
+
+}  // namespace
+
+void prepare_game_state(GameState& g) {
+    g.game_seed = random_below(1024);
+    g.intercept_piece = -1;
+    g.flash.target.brightness = 0;
+    const int local = instance().local_side;
+    g.wins[local] = 0;
+    g.losses[local] = 0;
+}
+
+void init_game_objects(GameState& g) {
+    g.hover_index = -1;
+    g.hover_kind = -1;
+    init_board(g);
+    reset_pieces(g);
+    // Once per run side 1's objects take their other colour, so the two
+    // sides differ in the plain-colour view.
+    for (int i = first_piece(1); i < PIECE_COUNT; ++i) exchange_colours(g.pieces[i]);
+    for (int k = SIDE_CARDS; k < CARD_COUNT; ++k) exchange_colours(g.cards[k]);
+    layout_cards(g);
+    place_tokens(g, false);
+}
+
+void begin_first_player_choice(GameState& g) {
+    g.phase = PHASE_FIRST_PLAYER;
+    for (int i = 0; i < TOKEN_COUNT; ++i) {
+        g.buttons[i].visible = 0;
+        show_object(g.buttons[i], 0.05 + 0.15 * i);
+    }
+    g.side_choice[0] = g.side_choice[1] = -1;
+    refresh_turn_cursor(g);
+}
+
+void choose_first_player(GameState& g, int who, int token) {
+    if (who != 0 && who != 1) return;
+    g.side_choice[who] = token;
+    if (token >= 0 && token < TOKEN_COUNT) raise_button(g.buttons[token], false);
+    if (g.side_choice[1 - who] == -1) {
+        refresh_turn_cursor(g);
+        return;
+    }
+    Instance& inst = instance();
+    const int local_token = g.side_choice[1];
+    const int remote_token = g.side_choice[0];
+    int local_side = -1;
+    if (local_token == BUTTON_TOKEN_SECOND && remote_token == BUTTON_TOKEN_FIRST) local_side = 1;
+    else if (local_token == BUTTON_TOKEN_FIRST && remote_token == BUTTON_TOKEN_SECOND) local_side = 0;
+    else if (local_token == BUTTON_TOKEN_CHANCE && remote_token == BUTTON_TOKEN_CHANCE) local_side = random_below(2);
+
+    if (local_side >= 0) {
+        inst.local_side = local_side;
+        inst.remote_side = 1 - local_side;
+        new_game_or_stop(g);
+    } else {
+        g.side_choice[0] = g.side_choice[1] = -1;
+        for (int i = 0; i < TOKEN_COUNT; ++i) lower_button(g.buttons[i], false);
+    }
+    refresh_turn_cursor(g);
+}
+
+void new_game_or_stop(GameState& g) {
+    if (instance().is_server) {
+        seed_random(g.game_seed);
+        send_new_game(g);
+        start_new_game(g);
+    } else {
+        g.phase = PHASE_WAITING;
+    }
+}
+
+void receive_new_game(GameState& g, int side, int seed) {
+    g.game_seed = seed;
+    reseed_game_rng(g, 0);
+    Instance& inst = instance();
+    inst.local_side = side;
+    inst.remote_side = 1 - side;
+    start_new_game(g);
+}
+
+void start_new_game(GameState& g) {
+    g.phase = PHASE_DEPLOYMENT;
+    g.hover_index = -1;
+    g.hover_kind = -1;
+    init_board(g);
+    reset_pieces(g);
+    layout_cards(g);
+    place_tokens(g, true);
+    for (Card& c : g.cards) c.visible = 0;
+    g.card_back.visible = 0;
+    for (Button& b : g.buttons) b.visible = 0;
+    layout_roster(g);
+    layout_lineup(g);
+    g.side_done[0] = g.side_done[1] = 0;
+    refresh_turn_cursor(g);
+}
+
+void reseed_game_rng(GameState& g, int draws) {
+    seed_random(g.game_seed);
+    for (int i = 0; i < draws; ++i) random_below(10);
+}
+
+void deploy_piece(GameState& g, int piece, int region, int slot) {
+    Piece& p = g.pieces[piece];
+    const bool from_lineup = p.place == -1;
+    place_piece(g, piece, region, slot);
+    if (from_lineup) g.to_deploy[p.side] -= 1;
+    complete_deployment(g, p.side);
+}
+
+void swap_pieces(GameState& g, int a, int b) {
+    Piece& pa = g.pieces[a];
+    Piece& pb = g.pieces[b];
+    const int ra = pa.place;
+    const int rb = pb.place;
+    if (ra < 0 || ra >= REGION_COUNT || rb < 0 || rb >= REGION_COUNT) return;
+    const int sa = slot_in_region(g, a);
+    const int sb = slot_in_region(g, b);
+    g.regions[ra].occupants[sa] = b;
+    g.regions[rb].occupants[sb] = a;
+    pa.place = rb;
+    pb.place = ra;
+    arrange_region(g, ra, true);
+    if (rb != ra) arrange_region(g, rb, true);
+    pa.target.time += 0.3;
+    pb.target.time += 0.3;
+}
+
+void update_ready_button(GameState& g, int side) {
+    if (side != 0 && side != 1) return;
+    Button& b = g.buttons[BUTTON_READY_SIDE0 + side];
+    if (!deployment_complete(g, side)) {
+        b.visible = 0;
+        return;
+    }
+    if (!b.visible && side == instance().local_side) show_object_dimmed(b, 0.35);
+}
+
+void declare_ready(GameState& g, int button) {
+    if (button != BUTTON_READY_SIDE0 && button != BUTTON_READY_SIDE1) return;
+    Button& b = g.buttons[button];
+    raise_button(b, true);
+    show_object(b, 0);
+    g.side_done[button - BUTTON_READY_SIDE0] = 1;
+    if (g.side_done[0] && g.side_done[1]) begin_play(g);
+    else refresh_turn_cursor(g);
+}
+
+void begin_play(GameState& g) {
+    Instance& inst = instance();
+    for (Button& b : g.buttons) b.visible = 0;
+    layout_cards(g);
+    reset_card_visuals(g);
+    g.region_card_pending = 0;
+    g.current_side = 1;
+    reseed_game_rng(g, 10);
+    inst.snapshots[0].undo_valid = 0;
+    inst.snapshots[1].undo_valid = 0;
+    g.undo_valid = 1;
+    end_turn(g);  // hands the first move to side 0 and takes its first snapshot
+    trace_printf("%d %d %d\n", board_centre_x(g), board_centre_y(g), board_extent(g));
+}
+
+void layout_cards(GameState& g) {
+    const int local = instance().local_side;
+    for (int k = 0; k < CARD_COUNT; ++k) {
+        Card& c = g.cards[k];
+        const int j = card_number(k);
+        const bool special = j >= 9;
+        c.index = k;
+        c.visible = 1;
+        c.target.z = 0;
+        c.target.flip = 0;
+        c.target.spin = 0;
+        c.target.marker = 0;
+        c.target.scale = 1;
+        c.side = k >= SIDE_CARDS ? 1 : 0;
+        double x = CARD_COLUMN[j] * (c.width + 5) - 110;
+        double y = 498 - CARD_ROW[j] * (c.height + 4);
+        if (special) {
+            x += 10;
+            y += 4;
+        }
+        if (c.side == 1) mirror_y(g, y);
+        if (local == 1) mirror_x(g, x);
+        set_target_xy(c, x, y);
+        c.home_x = x;
+        c.home_y = y;
+        if (special) {
+            // Played in place, a little toward its owner's edge.
+            c.played_x = x;
+            c.played_y = c.side == 0 ? y - 10 : y + 10;
+        } else {
+            double px = 0.1 * c.target.scale * (c.width + 10) - 100;
+            double py = board_centre_y(g) + 0.6 * (c.height + 10);
+            if (local == 1) mirror_x(g, px);
+            if (c.side == 1) mirror_y(g, py);
+            c.played_x = px;
+            c.played_y = py;
+        }
+    }
+    // The face-down stand-in for the opponent's chosen card.
+    g.card_back = g.cards[local == 0 ? SIDE_CARDS + 5 : 5];
+    g.card_back.visible = 0;
+    g.card_back.target.flip = 180;
+    g.card_back.target.marker = 0;
+    g.card_back.target.brightness = 0;
+}
+
+void reset_card_visuals(GameState& g) {
+    for (int k = 0; k < CARD_COUNT; ++k) {
+        Card& c = g.cards[k];
+        c.used = 0;
+        c.visible = 1;
+        c.target.flip = 0;
+        c.target.spin = 0;
+        c.target.marker = 0;
+        c.target.brightness = 1;
+        c.target.scale = 0;
+        c.key_count = 0;
+        // Dealt in one after the other: each card grows from nothing in turn.
+        const double pause = 0.05 * card_number(k);
+        if (pause > 0) push_keyframe(c, pause);
+        push_keyframe(c, 0.2);
+        c.target.scale = 1;
+    }
+    g.card_back.target.flip = 180;
+    g.card_back.target.brightness = 0;
+    g.card_back.visible = 0;
+}
+
+void layout_roster(GameState& g) {
+    const int local = instance().local_side;
+    int cell = 0;
+    for (int i = 0; i < PIECE_COUNT; ++i) {
+        RosterEntry& r = g.roster[i];
+        r = g.pieces[i];
+        r.key_count = 0;
+        r.target.flip = 0;
+        r.target.spin = 0;
+        r.target.scale = 1;
+        r.target.brightness = 1;
+        if (r.side == local) {
+            r.visible = 0;
+            continue;
+        }
+        double x = GRID_COLUMN[cell] * (r.width + 6) - 100;
+        double y = 512 - GRID_ROW[cell] * (r.height + 6);
+        ++cell;
+        if (local == 0) {
+            mirror_x(g, x);
+            mirror_y(g, y);
+        }
+        set_target_xy(r, x, y);
+    }
+}
+
+void layout_lineup(GameState& g) {
+    const int local = instance().local_side;
+    for (int i = 0; i < PIECE_COUNT; ++i) {
+        Piece& p = g.pieces[i];
+        p.key_count = 0;
+        p.target.z = 0;
+        p.target.spin = 0;
+        p.target.marker = 0;
+        p.target.ghost = 0;
+        p.place = -1;
+        // The own pieces stand in the grid, the opponent's in one unseen heap.
+        const bool own = p.side == local;
+        const int cell = own ? i - first_piece(p.side) : 5;
+        p.target.flip = own ? 0 : 180;
+        p.target.brightness = own ? 1 : 0;
+        double x = (p.width + 10) * GRID_COLUMN[cell] * p.target.scale - 100;
+        double y = 505 - (p.height + 10) * GRID_ROW[cell] * p.target.scale;
+        if (p.side == 1) {
+            mirror_x(g, x);
+            mirror_y(g, y);
+        }
+        set_target_xy(p, x, y);
+    }
+    for (Region& r : g.regions) r.count = 0;
+    g.to_deploy[0] = g.to_deploy[1] = SIDE_PIECES;
+
+    Button& ready0 = g.buttons[BUTTON_READY_SIDE0];
+    Button& ready1 = g.buttons[BUTTON_READY_SIDE1];
+    Button& undo = g.buttons[BUTTON_UNDO_ACCEPT];
+    set_target_xy(ready0, g.pieces[5].target.x - 20, g.pieces[5].target.y);
+    set_target_xy(ready1, g.pieces[14].target.x + 20, g.pieces[14].target.y);
+    for (int b = BUTTON_READY_SIDE0; b <= BUTTON_UNDO_ACCEPT; ++b) {
+        g.buttons[b].width = PANEL_BUTTON_SIZE;
+        g.buttons[b].height = PANEL_BUTTON_SIZE;
+    }
+    ready0.panel_on_hover = 1;
+    ready1.panel_on_hover = 1;
+    undo.panel_on_hover = 0;
+    set_target_xy(undo, -30, -10);
+    if (local == 0) {
+        mirror_x(g, undo.target.x);
+        mirror_y(g, undo.target.y);
+    }
+    mirror_x(g, g.buttons[BUTTON_READY_SIDE1 - local].target.x);
+}

@@ -1,0 +1,95 @@
+#include "rules/special_cards.h"
+
+#include "app/instance.h"
+#include "rules/board.h"
+#include "rules/turns.h"
+#include "scene/arrange.h"
+
+namespace {
+
+constexpr int CARD_SCOUT = 9;          // side 0: look at a region of side 1
+constexpr int CARD_RECALL = 10;        // side 0: a piece goes back to region 15
+constexpr int CARD_SECOND_MOVE = 20;   // side 1: another move after a quiet one
+constexpr int CARD_RETURN = 21;        // side 1: piece 16 comes back in region 11
+
+constexpr int SIDE1_HOME = 0;
+constexpr int SIDE0_HOME = 15;
+constexpr int RETURN_REGION = 11;
+constexpr int RETURNING_PIECE = 16;
+
+bool is_free(const Region& r) { return r.count < r.capacity; }
+
+// Piece 16 comes back: it appears small in region 11, grows lifted while
+// the stack gathers around it, and the stack fans out again.
+void bring_back_piece_16(GameState& g) {
+    Piece& p = g.pieces[RETURNING_PIECE];
+    recall_piece(g, RETURNING_PIECE, RETURN_REGION);
+    p.target.scale = 0;
+    gather_region(g, RETURN_REGION, 0.5);
+    p.target.scale = 1;
+    p.target.z = LIFT_Z;
+    push_keyframe(p, 0.2);
+    gather_region(g, RETURN_REGION, 0.5);
+    arrange_region(g, RETURN_REGION, true);
+}
+
+}  // namespace
+
+bool can_play_special_card(const GameState& g, int card) {
+    switch (card) {
+    case CARD_SCOUT:
+        for (int i = SIDE_PIECES; i < PIECE_COUNT; ++i) {
+            const int place = g.pieces[i].place;
+            if (place > SIDE1_HOME && place < REGION_COUNT) return true;
+        }
+        return false;
+    case CARD_RECALL: {
+        const Region& home = g.regions[SIDE0_HOME];
+        return is_free(home) && region_owner(home) != 1;
+    }
+    case CARD_SECOND_MOVE:
+        return true;
+    case CARD_RETURN: {
+        // Not on top of a pending second move: the return ends the turn,
+        // which would spend card 20 and grant its move to the return.
+        if (g.region_card_pending) return false;
+        const Region& r = g.regions[RETURN_REGION];
+        return g.pieces[RETURNING_PIECE].place == -1 && is_free(r) && region_owner(r) != 0;
+    }
+    default:
+        return true;
+    }
+}
+
+void play_special_card(GameState& g, int card) {
+    if (card < 0 || card >= CARD_COUNT) return;
+    show_card_played(g, card);
+    switch (card) {
+    case CARD_SCOUT:
+        g.phase = PHASE_SCOUT;
+        break;
+    case CARD_RECALL:
+        g.phase = PHASE_RECALL;
+        break;
+    case CARD_SECOND_MOVE:
+        g.region_card_pending = 1;
+        break;
+    case CARD_RETURN:
+        bring_back_piece_16(g);
+        // Spent before the turn ends, so the snapshot the end of the turn
+        // takes no longer holds it.
+        spend_card(g, CARD_RETURN);
+        end_turn(g);
+        return;
+    default:
+        break;
+    }
+    refresh_turn_cursor(g);
+}
+
+void apply_region_card(GameState& g, int region) {
+    if (region >= 0 && region < REGION_COUNT) reveal_region(g, region, instance().local_side);
+    g.phase = PHASE_TURN;
+    spend_card(g, CARD_SCOUT);
+    refresh_turn_cursor(g);
+}

@@ -1,0 +1,146 @@
+#include "rules/turns.h"
+
+#include "app/instance.h"
+#include "data/game_data.h"
+#include "rules/board.h"
+#include "rules/combat.h"
+#include "rules/score_format.h"
+#include "scene/arrange.h"
+
+namespace {
+
+constexpr int CARD_SECOND_MOVE = 20;  // side 1's card 20
+constexpr int CARD_RECALL = 10;       // side 0's card 10
+constexpr int KEY_PIECE = 9;          // side 1's key piece
+constexpr int SIDE1_HOME = 0;
+constexpr int SIDE0_HOME = 15;
+constexpr int HOME_HOLD = 4;          // side 0 wins holding side 1's home with exactly this many
+
+bool on_board(const Piece& p) { return p.place != -1; }
+
+// The winner by the rules in order, each later rule overriding the
+// earlier; -1 while the game goes on.
+int decide_winner(const GameState& g) {
+    int winner = -1;
+    const Region& side1_home = g.regions[SIDE1_HOME];
+    if (side1_home.count == HOME_HOLD && region_owner(side1_home) == 0) winner = 0;
+    bool side0_on_board = false;
+    for (int i = 0; i < SIDE_PIECES; ++i) side0_on_board = side0_on_board || on_board(g.pieces[i]);
+    if (!side0_on_board) winner = 1;
+    if (g.pieces[KEY_PIECE].place == SIDE0_HOME) winner = 1;
+    if (!on_board(g.pieces[KEY_PIECE])) winner = 0;
+    return winner;
+}
+
+// Shows the end of a game and counts it for the local player.
+void end_game(GameState& g, int winner) {
+    const int local = instance().local_side;
+    for (int i = 0; i < PIECE_COUNT; ++i) {
+        Piece& p = g.pieces[i];
+        push_keyframe(p, 0.5);
+        if (p.side != winner) {
+            strike_piece(g, i, false);
+            push_keyframe(p, 0.2);
+        }
+        if (p.side != local) turn_face_up(p);
+    }
+    g.side_done[0] = g.side_done[1] = 0;
+    g.phase = PHASE_RESULT;
+    g.after_ack = AFTER_ACK_NEW_CHOICE;
+    if (winner == local) g.wins[winner] += 1;
+    else g.losses[local] += 1;
+    refresh_turn_cursor(g);
+}
+
+}  // namespace
+
+void end_turn(GameState& g) {
+    Instance& inst = instance();
+    if (g.region_card_pending) {
+        // Card 20: the same side moves again; the opponent's pieces stay as they are.
+        spend_card(g, CARD_SECOND_MOVE);
+    } else {
+        g.current_side = 1 - g.current_side;
+        inst.selected_piece = -1;
+        for (Piece& p : g.pieces) {
+            if (p.side == inst.remote_side) {
+                if (p.target.flip != 180) push_keyframe(p, 0.2);
+                p.target.flip = 180;
+                p.target.spin = 0;
+                p.target.z = 0;
+                p.target.ghost = 0;
+            } else if (p.side == inst.local_side && p.target.spin != 0) {
+                push_keyframe(p, 0.2);
+                p.target.spin = 0;
+            }
+        }
+        for (int i = 0; i < PIECE_COUNT; ++i)
+            if (on_board(g.pieces[i])) lower_piece(g, i);
+    }
+    g.region_card_pending = 0;
+    retire_fallen_pieces(g);
+    if (g.phase == PHASE_RECALL) spend_card(g, CARD_RECALL);
+    g.phase = PHASE_TURN;
+    g.side_choice[0] = g.side_choice[1] = -1;
+    g.kept_card[0] = g.kept_card[1] = -1;
+    g.substituted = 0;
+    g.first_fight = 1;
+    for (Region& r : g.regions) r.opened = 0;
+    // The point an undo of the side about to move returns to.
+    inst.snapshots[g.current_side] = g;
+    refresh_turn_cursor(g);
+}
+
+bool check_game_over(GameState& g) {
+    const int winner = decide_winner(g);
+    if (winner < 0) return false;
+    end_game(g, winner);
+    return true;
+}
+
+void concede(GameState& g, int winner) {
+    if (winner != 0 && winner != 1) return;
+    end_game(g, winner);
+}
+
+bool undo_available(const GameState& g, int side) {
+    if (side != 0 && side != 1) return false;
+    if (g.phase == PHASE_DEPLOYMENT || g.phase == PHASE_FIRST_PLAYER || g.phase == PHASE_WAITING) return false;
+    return instance().snapshots[side].undo_valid != 0;
+}
+
+void show_undo_offer(GameState& g) {
+    Button& b = g.buttons[BUTTON_UNDO_ACCEPT];
+    show_object(b, 0.35);
+    b.dimmed = 1;
+}
+
+void apply_undo(GameState& g, int side) {
+    Instance& inst = instance();
+    if (side != 0 && side != 1) return;
+    // Only a snapshot that may be restored: an invalidated or never taken
+    // one would bring back a state of another game or none at all.
+    if (!inst.snapshots[side].undo_valid) return;
+    g = inst.snapshots[side];
+    inst.snapshots[1 - side].undo_valid = 0;
+    refresh_turn_cursor(g);
+    inst.selected_piece = -1;
+    // A white flash that starts at full brightness now and fades out.
+    g.flash.key_count = 0;
+    g.flash.target.brightness = 1;
+    push_keyframe(g.flash, 0.3);
+    g.flash.target.brightness = 0;
+}
+
+const char* status_text(const GameState& g) {
+    if (g.phase < 0 || 2 * g.phase + 1 >= STATUS_TEXTS) return "";
+    return game_texts.status_texts[2 * g.phase + (local_may_act(g) ? 0 : 1)];
+}
+
+const char* score_text(const GameState& g) {
+    static char buffer[SCORE_TEXT_SIZE];
+    const int w0 = g.wins[0], w1 = g.wins[1], l0 = g.losses[0], l1 = g.losses[1];
+    const int values[SCORE_VALUES] = {w0 + w1, l0 + l1, w0 + w1 + l0 + l1, w0, l0, w0 + l0, w1, l1, w1 + l1};
+    format_score(buffer, sizeof buffer, game_texts.score_format, values);
+    return buffer;
+}

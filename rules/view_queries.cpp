@@ -1,0 +1,154 @@
+#include "rules/view_queries.h"
+
+#include "app/instance.h"
+#include "scene/picking.h"
+
+namespace {
+
+enum HoverKind : int { HOVER_NONE = -1, HOVER_PIECE = 0, HOVER_REGION = 1, HOVER_CARD = 2, HOVER_BUTTON = 3 };
+
+// Scans every candidate with one shared depth: the nearest wins, and among
+// equally near ones the last tested.
+template <typename Object, typename Accept>
+int nearest(const Object* objects, int count, int x, int y, Accept accept) {
+    int best = PICK_START_DEPTH;
+    int found = -1;
+    for (int i = 0; i < count; ++i)
+        if (accept(i) && hit_test(objects[i], x, y, best)) found = i;
+    return found;
+}
+
+// Stops at the first candidate hit.
+template <typename Object, typename Accept>
+int first_hit(const Object* objects, int count, int x, int y, Accept accept) {
+    int best = PICK_START_DEPTH;
+    for (int i = 0; i < count; ++i)
+        if (accept(i) && hit_test(objects[i], x, y, best)) return i;
+    return -1;
+}
+
+bool any_object(int) { return true; }
+
+bool pending(const SceneObject& obj) { return obj.key_count > 0; }
+bool shown_pending(const SceneObject& obj) { return obj.visible && obj.key_count > 0; }
+
+}  // namespace
+
+int pick_piece(const GameState& g, int x, int y) { return nearest(g.pieces, PIECE_COUNT, x, y, any_object); }
+
+int pick_board_piece(const GameState& g, int x, int y) {
+    return nearest(g.pieces, PIECE_COUNT, x, y, [&](int i) { return g.pieces[i].place != -1; });
+}
+
+int pick_roster_entry(const GameState& g, int x, int y) { return nearest(g.roster, PIECE_COUNT, x, y, any_object); }
+
+int pick_card(const GameState& g, int x, int y) { return first_hit(g.cards, CARD_COUNT, x, y, any_object); }
+
+int pick_combat_card(const GameState& g, int x, int y) {
+    return first_hit(g.cards, CARD_COUNT, x, y, [](int i) { return card_number(i) <= 8; });
+}
+
+int pick_special_card(const GameState& g, int x, int y) {
+    return first_hit(g.cards, CARD_COUNT, x, y, [](int i) { return card_number(i) >= 9; });
+}
+
+int pick_button(const GameState& g, int x, int y) { return first_hit(g.buttons, BUTTON_COUNT, x, y, any_object); }
+
+int pick_region(const GameState& g, int x, int y, int* half) {
+    const int local = instance().local_side;
+    int best = PICK_START_DEPTH;
+    for (int i = 0; i < REGION_COUNT; ++i) {
+        int larger_y_half = 0;
+        if (hit_test_half(g.regions[i], x, y, best, larger_y_half, local)) {
+            if (half) *half = larger_y_half;
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool update_hover(GameState& g, int x, int y) {
+    int index = -1;
+    int kind = HOVER_NONE;
+    const int piece = pick_piece(g, x, y);
+    const int entry = pick_roster_entry(g, x, y);
+    const int card = pick_card(g, x, y);
+    int region = -1;
+    int button = -1;
+    // A face-down piece tells nothing; its roster entry does.
+    if (piece >= 0 && (g.pieces[piece].target.flip == 0 || g.pieces[piece].target.ghost != 0)) {
+        index = piece;
+        kind = HOVER_PIECE;
+    } else if (entry >= 0 && g.roster[entry].target.brightness != 0) {
+        index = g.roster[entry].index;
+        kind = HOVER_PIECE;
+    } else if ((region = pick_region(g, x, y, nullptr)) >= 0) {
+        index = region;
+        kind = HOVER_REGION;
+    } else if (card >= 0 && g.cards[card].target.flip == 0) {
+        index = card;
+        kind = HOVER_CARD;
+    } else if ((button = pick_button(g, x, y)) >= 0) {
+        index = button;
+        kind = HOVER_BUTTON;
+    }
+    const bool changed = index != g.hover_index || kind != g.hover_kind;
+    g.hover_index = index;
+    g.hover_kind = kind;
+    return changed;
+}
+
+bool animations_pending(const GameState& g) {
+    for (const Piece& p : g.pieces)
+        if (pending(p)) return true;
+    for (const RosterEntry& r : g.roster)
+        if (pending(r)) return true;
+    for (const Card& c : g.cards)
+        if (pending(c)) return true;
+    for (const Button& b : g.buttons)
+        if (pending(b)) return true;
+    return pending(g.card_back) || pending(g.flash);
+}
+
+bool visible_animations_pending(const GameState& g) {
+    for (const Button& b : g.buttons)
+        if (shown_pending(b)) return true;
+    // The first-player choice shows nothing but the buttons.
+    if (g.phase == PHASE_FIRST_PLAYER) return false;
+    for (const Piece& p : g.pieces)
+        if (shown_pending(p)) return true;
+    for (const RosterEntry& r : g.roster)
+        if (shown_pending(r)) return true;
+    for (const Card& c : g.cards)
+        if (shown_pending(c)) return true;
+    return shown_pending(g.card_back) || shown_pending(g.flash);
+}
+
+int board_centre_x(const GameState& g) { return static_cast<int>(g.regions[0].target.x); }
+
+int board_centre_y(const GameState& g) { return static_cast<int>(g.regions[6].target.y); }
+
+void mirror_point(const GameState& g, double& x, double& y) {
+    x = 2.0 * board_centre_x(g) - x;
+    y = 2.0 * board_centre_y(g) - y;
+}
+
+int board_extent(const GameState& g) { return static_cast<int>(g.regions[0].width * 4 + 18); }
+
+void sort_draw_order(const GameState& g, int order[PIECE_COUNT], int local_side) {
+    // Farther pieces first. Only a strict difference swaps: two pieces at
+    // the same depth keep their order from frame to frame instead of
+    // trading places (and flickering) on every frame.
+    const bool ascending = local_side == 0;
+    for (int i = 1; i < PIECE_COUNT; ++i) {
+        for (int j = i; j > 0; --j) {
+            const double before = g.pieces[order[j - 1]].current.y;
+            const double here = g.pieces[order[j]].current.y;
+            const bool out_of_order = ascending ? before > here : before < here;
+            if (!out_of_order) break;
+            const int t = order[j - 1];
+            order[j - 1] = order[j];
+            order[j] = t;
+        }
+    }
+}

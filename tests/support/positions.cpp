@@ -1,0 +1,100 @@
+#include "tests/support/positions.h"
+
+#include <set>
+
+#include "app/trace.h"
+#include "rules/board.h"
+#include "rules/setup.h"
+#include "scene/arrange.h"
+#include "tests/support/fake_clock.h"
+
+void clear_position(GameState& g) {
+    init_board(g);
+    for (int i = 0; i < PIECE_COUNT; ++i) {
+        Piece& p = g.pieces[i];
+        init_piece_visuals(p);
+        p.index = i;
+        p.side = piece_side(i);
+        p.place = -1;
+        p.opponent = -1;
+        p.visible = 1;
+        p.key_count = 0;
+    }
+    for (Region& r : g.regions) {
+        r.count = 0;
+        r.opened = 0;
+    }
+    layout_cards(g);
+    for (Card& c : g.cards) {
+        c.used = 0;
+        c.key_count = 0;
+        c.target.brightness = 1;
+    }
+    g.phase = PHASE_TURN;
+    g.current_side = 0;
+    g.intercept_piece = -1;
+    g.region_card_pending = 0;
+    g.first_fight = 1;
+    g.attacker = g.defender = g.battle_region = -1;
+    g.fighter_side0 = g.fighter_side1 = -1;
+    g.side_choice[0] = g.side_choice[1] = -1;
+    g.kept_card[0] = g.kept_card[1] = -1;
+}
+
+void put_pieces(GameState& g, int region, std::initializer_list<int> pieces) {
+    Region& r = g.regions[region];
+    for (int piece : pieces) {
+        insert_occupant(r, piece, r.count);
+        Piece& p = g.pieces[piece];
+        p.place = region;
+        set_target_xy(p, r.target.x, r.target.y);
+        p.key_count = 0;
+    }
+}
+
+void set_strength(GameState& g, std::initializer_list<std::pair<int, int>> piece_values) {
+    for (const auto& pv : piece_values) g.pieces[pv.first].value = pv.second;
+}
+
+std::string occupancy_problems(const GameState& g) {
+    std::string problems;
+    std::set<int> listed;
+    for (int r = 0; r < REGION_COUNT; ++r) {
+        const Region& region = g.regions[r];
+        if (region.count < 0 || region.count > MAX_OCCUPANTS) {
+            problems += "region " + std::to_string(r) + " count " + std::to_string(region.count) + "; ";
+            continue;
+        }
+        for (int i = 0; i < region.count; ++i) {
+            const int p = region.occupants[i];
+            if (p < 0 || p >= PIECE_COUNT || !listed.insert(p).second || g.pieces[p].place != r)
+                problems += "region " + std::to_string(r) + " lists piece " + std::to_string(p) + "; ";
+        }
+    }
+    for (int p = 0; p < PIECE_COUNT; ++p)
+        if (g.pieces[p].place != -1 && !listed.count(p))
+            problems += "piece " + std::to_string(p) + " missing from region " + std::to_string(g.pieces[p].place) + "; ";
+    return problems;
+}
+
+BoardPosition::BoardPosition() : g(inst.game), active_(inst), traces_were_on_(traces_enabled) {
+    traces_enabled = false;
+    set_clock_ms(0);
+    inst.send_line = [this](const char* line) {
+        sent += line;
+        sent += '\n';
+        return true;
+    };
+    play_as(0);
+    clear_position(g);
+}
+
+BoardPosition::~BoardPosition() {
+    traces_enabled = traces_were_on_;
+    restore_clock();
+}
+
+void BoardPosition::play_as(int side) {
+    inst.local_side = side;
+    inst.remote_side = 1 - side;
+}

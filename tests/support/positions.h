@@ -1,0 +1,45 @@
+// Board positions for rule tests, built directly instead of played to.
+//
+// A BoardPosition test owns one Instance (active for the whole test, traces
+// off, clock at 0) whose game is an empty board in phase 0 with side 0 to
+// move: regions laid out and linked, every piece off the board with its
+// side and index, cards laid out in their hands.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+#include <string>
+
+#include "app/instance.h"
+
+// Empties the board of g as described above: pieces get fresh visuals
+// (strength 0, face up, at rest), cards are unspent (uses the active
+// instance's local_side for the card layout).
+void clear_position(GameState& g);
+// Puts pieces at the end of region's occupant list, in the order given,
+// at the region's centre and at rest.
+void put_pieces(GameState& g, int region, std::initializer_list<int> pieces);
+// Sets the strength of each listed piece.
+void set_strength(GameState& g, std::initializer_list<std::pair<int, int>> piece_values);
+// Empty when every occupant list matches the pieces' places exactly (no
+// piece listed twice, none missing, counts in range); else what is wrong.
+std::string occupancy_problems(const GameState& g);
+
+class BoardPosition : public ::testing::Test {
+protected:
+    BoardPosition();
+    ~BoardPosition() override;
+
+    // Plays this instance as side: local_side and remote_side.
+    void play_as(int side);
+
+    Instance inst;
+    GameState& g;
+    std::string sent;  // every line sent through the instance's sink, one per line
+
+private:
+    ActiveInstance active_;
+    bool traces_were_on_;
+};

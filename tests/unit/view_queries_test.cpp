@@ -1,0 +1,186 @@
+// What lies under the mouse, hover, running animations, draw order and the
+// board-centre helpers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "rules/view_queries.h"
+#include "tests/support/positions.h"
+
+namespace {
+
+void show_at(SceneObject& obj, int left, int right, int top, int bottom, int depth = 0) {
+    obj.drawn = 1;
+    obj.visible = 1;
+    obj.screen_rect[0] = left;
+    obj.screen_rect[1] = right;
+    obj.screen_rect[2] = top;
+    obj.screen_rect[3] = bottom;
+    obj.depth = depth;
+}
+
+class ViewQueries : public BoardPosition {
+protected:
+    ViewQueries() {
+        // Nothing was drawn in the last frame.
+        for (Piece& p : g.pieces) p.drawn = 0;
+        for (Piece& r : g.roster) r.drawn = 0;
+        for (Region& r : g.regions) r.drawn = 0;
+        for (Card& c : g.cards) c.drawn = 0;
+        for (Button& b : g.buttons) b.drawn = 0;
+    }
+};
+
+TEST_F(ViewQueries, OverlapTiesGoToTheLastScannedOrTheFirstHit) {
+    show_at(g.pieces[3], 0, 100, 0, 100);
+    show_at(g.pieces[7], 50, 150, 50, 150);
+    show_at(g.cards[3], 0, 100, 0, 100);
+    show_at(g.cards[7], 50, 150, 50, 150);
+    EXPECT_EQ(pick_piece(g, 60, 60), 7) << "pieces: nearest, ties to the higher index";
+    EXPECT_EQ(pick_card(g, 60, 60), 3) << "cards: first hit";
+    show_at(g.pieces[3], 0, 100, 0, 100, LIFT_Z);
+    EXPECT_EQ(pick_piece(g, 60, 60), 3) << "a lifted piece is nearer";
+    EXPECT_EQ(pick_piece(g, 200, 200), -1);
+}
+
+TEST_F(ViewQueries, FilteredPicks) {
+    show_at(g.pieces[2], 0, 100, 0, 100);
+    show_at(g.pieces[12], 0, 100, 0, 100);
+    put_pieces(g, 10, {2});
+    EXPECT_EQ(pick_piece(g, 5, 5), 12);
+    EXPECT_EQ(pick_board_piece(g, 5, 5), 2) << "piece 12 is off the board";
+
+    show_at(g.cards[20], 0, 100, 0, 100);  // side 1's special card 9
+    show_at(g.cards[13], 0, 100, 0, 100);  // side 1's fight card 2
+    EXPECT_EQ(pick_card(g, 5, 5), 13);
+    EXPECT_EQ(pick_combat_card(g, 5, 5), 13);
+    EXPECT_EQ(pick_special_card(g, 5, 5), 20);
+
+    show_at(g.buttons[4], 0, 10, 0, 10);
+    show_at(g.buttons[5], 0, 10, 0, 10);
+    EXPECT_EQ(pick_button(g, 5, 5), 4);
+}
+
+TEST_F(ViewQueries, PickRegionReportsTheHalf) {
+    show_at(g.regions[6], 0, 100, 100, 201);
+    show_at(g.regions[7], 0, 100, 100, 201);
+    int half = -1;
+    play_as(1);
+    EXPECT_EQ(pick_region(g, 50, 120, &half), 6) << "first region hit";
+    EXPECT_EQ(half, 1);
+    play_as(0);
+    EXPECT_EQ(pick_region(g, 50, 120, &half), 6);
+    EXPECT_EQ(half, 0);
+    EXPECT_EQ(pick_region(g, 50, 120, nullptr), 6) << "half is optional";
+    EXPECT_EQ(pick_region(g, 500, 120, &half), -1);
+}
+
+TEST_F(ViewQueries, HoverSkipsFaceDownPiecesButNotTheirRosterEntries) {
+    show_at(g.pieces[12], 0, 100, 0, 100);
+    g.pieces[12].target.flip = 180;
+    show_at(g.roster[12], 0, 100, 0, 100);
+    g.roster[12].index = 12;
+    show_at(g.regions[4], 0, 100, 0, 100);
+
+    EXPECT_TRUE(update_hover(g, 10, 10));
+    EXPECT_EQ(g.hover_kind, 0);
+    EXPECT_EQ(g.hover_index, 12) << "through the roster entry";
+    EXPECT_FALSE(update_hover(g, 11, 11)) << "same object: no change";
+
+    g.roster[12].target.brightness = 0;  // a removed piece's faded entry
+    EXPECT_TRUE(update_hover(g, 10, 10));
+    EXPECT_EQ(g.hover_kind, 1);
+    EXPECT_EQ(g.hover_index, 4);
+
+    g.pieces[12].target.ghost = 0.5;  // seen through its back
+    update_hover(g, 10, 10);
+    EXPECT_EQ(g.hover_kind, 0);
+    EXPECT_EQ(g.hover_index, 12);
+}
+
+TEST_F(ViewQueries, HoverOrderCardsButtonsNothing) {
+    show_at(g.cards[16], 0, 100, 0, 100);
+    g.cards[16].target.flip = 180;  // face down: not hovered
+    show_at(g.buttons[3], 0, 100, 0, 100);
+    update_hover(g, 10, 10);
+    EXPECT_EQ(g.hover_kind, 3);
+    EXPECT_EQ(g.hover_index, 3);
+    g.cards[16].target.flip = 0;
+    update_hover(g, 10, 10);
+    EXPECT_EQ(g.hover_kind, 2);
+    EXPECT_EQ(g.hover_index, 16);
+    EXPECT_TRUE(update_hover(g, 500, 500));
+    EXPECT_EQ(g.hover_kind, -1);
+    EXPECT_EQ(g.hover_index, -1);
+}
+
+TEST_F(ViewQueries, RegionsDoNotCountAsRunningAnimations) {
+    for (Button& b : g.buttons) b.visible = 0;
+    g.card_back.visible = 0;
+    ASSERT_FALSE(animations_pending(g));
+    push_keyframe(g.regions[3], 1.0);
+    EXPECT_FALSE(animations_pending(g));
+    EXPECT_FALSE(visible_animations_pending(g));
+    push_keyframe(g.cards[2], 1.0);
+    EXPECT_TRUE(animations_pending(g));
+    EXPECT_TRUE(visible_animations_pending(g));
+}
+
+// Hidden objects keep their queues until shown again; the redraw test
+// must not keep drawing frames for them.
+TEST_F(ViewQueries, HiddenObjectsDoNotKeepTheFramesComing) {
+    for (Button& b : g.buttons) b.visible = 0;
+    g.card_back.visible = 0;
+    push_keyframe(g.buttons[1], 0.5);  // a token hidden while fading in
+    push_keyframe(g.roster[3], 0.5);
+    g.roster[3].visible = 0;
+    EXPECT_TRUE(animations_pending(g));
+    EXPECT_FALSE(visible_animations_pending(g));
+
+    // The first-player choice draws only the buttons.
+    g.phase = PHASE_FIRST_PLAYER;
+    push_keyframe(g.pieces[4], 0.5);
+    EXPECT_FALSE(visible_animations_pending(g));
+    g.phase = PHASE_TURN;
+    EXPECT_TRUE(visible_animations_pending(g));
+    g.phase = PHASE_FIRST_PLAYER;
+    g.buttons[1].visible = 1;
+    EXPECT_TRUE(visible_animations_pending(g));
+}
+
+TEST_F(ViewQueries, DrawOrderFarthestFirstAndStableForEqualDepth) {
+    for (int side : {0, 1}) {
+        int order[PIECE_COUNT];
+        for (int i = 0; i < PIECE_COUNT; ++i) {
+            order[i] = i;
+            g.pieces[i].current.y = (i * 7) % 5;  // many equal values
+        }
+        sort_draw_order(g, order, side);
+        for (int i = 1; i < PIECE_COUNT; ++i) {
+            const double a = g.pieces[order[i - 1]].current.y;
+            const double b = g.pieces[order[i]].current.y;
+            if (side == 0) EXPECT_LE(a, b);
+            else EXPECT_GE(a, b);
+            // Equal depths keep their earlier order: no flicker between frames.
+            if (a == b) {
+                EXPECT_LT(order[i - 1], order[i]) << "side " << side;
+            }
+        }
+        int again[PIECE_COUNT];
+        std::copy(order, order + PIECE_COUNT, again);
+        sort_draw_order(g, again, side);
+        EXPECT_TRUE(std::equal(order, order + PIECE_COUNT, again)) << "a sorted list stays as it is";
+    }
+}
+
+TEST_F(ViewQueries, BoardCentreAndMirror) {
+    EXPECT_EQ(board_centre_x(g), 219);
+    EXPECT_EQ(board_centre_y(g), 228);
+    EXPECT_EQ(board_extent(g), 578);
+    double x = 19.5, y = 500;
+    mirror_point(g, x, y);
+    EXPECT_DOUBLE_EQ(x, 418.5);
+    EXPECT_DOUBLE_EQ(y, -44);
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+// Plays a scripted game for both sides on one instance with the rules'
+// own functions, draws the frame one side sees, and writes it as a PNG.
+//
+//   snapshot [--side 0|1] [--size WxH] [--scenario NAME] [--moves N]
+//            [--hover KIND:INDEX] [--log LINES] [--plain] [--rects]
+//            [--data DIR] [--font FILE] [--out FILE]
+//
+// Scenarios, each continuing the one before: tokens (the first-player
+// choice), lineup (pieces beside the board), deployment (both sides placed,
+// not ready), play (N moves after both are ready, no fight sought), fight
+// (moves until a fight's result is shown), gameover (a concession after N
+// moves, result shown). --hover shows the information panel of piece,
+// region, card or button INDEX; --rects prints the screen rectangle of every
+// object drawn (for tests that click on them). Needs a display (Xvfb).
+#include <GL/gl.h>
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/game_clock.h"
+#include "app/instance.h"
+#include "app/message_log.h"
+#include "app/trace.h"
+#include "app/window_sdl.h"
+#include "data/game_data.h"
+#include "rules/script_player.h"
+#include "rules/setup.h"
+#include "rules/turns.h"
+#include "scene/pictures_sdl.h"
+#include "scene/png_writer.h"
+#include "scene/render_gl.h"
+#include "text/text_sdl.h"
+
+namespace {
+
+const char* const DEFAULT_FONT = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+
+const char* const SCENARIO_NAMES[] = {"tokens", "lineup", "deployment", "play", "fight", "gameover"};
+
+struct Options {
+    int side = 1;
+    int width = 500, height = 500;
+    ScriptStage scenario = SCRIPT_PLAY;
+    int moves = 4;
+    int hover_kind = -1, hover_index = -1;
+    double log_lines = 4;
+    bool plain = false;
+    bool rects = false;
+    std::string data = ".";
+    std::string font = DEFAULT_FONT;
+    std::string out = "snapshot.png";
+};
+
+[[noreturn]] void usage(const char* why) {
+    std::fprintf(stderr,
+                 "snapshot: %s\n"
+                 "usage: snapshot [--side 0|1] [--size WxH] [--scenario "
+                 "tokens|lineup|deployment|play|fight|gameover]\n"
+                 "                [--moves N] [--hover piece|region|card|button:INDEX] "
+                 "[--log LINES]\n"
+                 "                [--plain] [--rects] [--data DIR] [--font FILE] [--out FILE]\n",
+                 why);
+    std::exit(2);
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) usage(("missing value after " + arg).c_str());
+            return argv[++i];
+        };
+        if (arg == "--side") {
+            const std::string v = value();
+            if (v != "0" && v != "1") usage("side is 0 or 1");
+            o.side = v[0] - '0';
+        } else if (arg == "--size") {
+            if (std::sscanf(value().c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 1 ||
+                o.height < 1 || o.width > 4096 || o.height > 4096)
+                usage("size is WIDTHxHEIGHT, 1 to 4096 each");
+        } else if (arg == "--scenario") {
+            const std::string v = value();
+            int found = -1;
+            for (int k = 0; k <= SCRIPT_GAME_OVER; ++k)
+                if (v == SCENARIO_NAMES[k]) found = k;
+            if (found < 0) usage("unknown scenario");
+            o.scenario = static_cast<ScriptStage>(found);
+        } else if (arg == "--moves") {
+            o.moves = std::atoi(value().c_str());
+            if (o.moves < 0 || o.moves > 200) usage("moves is 0 to 200");
+        } else if (arg == "--hover") {
+            const std::string v = value();
+            const size_t colon = v.find(':');
+            const std::string kind = v.substr(0, colon);
+            const char* kinds[] = {"piece", "region", "card", "button"};
+            for (int k = 0; k < 4; ++k)
+                if (kind == kinds[k]) o.hover_kind = k;
+            if (o.hover_kind < 0 || colon == std::string::npos) usage("hover is KIND:INDEX");
+            o.hover_index = std::atoi(v.c_str() + colon + 1);
+        } else if (arg == "--log") {
+            o.log_lines = std::atof(value().c_str());
+        } else if (arg == "--plain") {
+            o.plain = true;
+        } else if (arg == "--rects") {
+            o.rects = true;
+        } else if (arg == "--data") {
+            o.data = value();
+        } else if (arg == "--font") {
+            o.font = value();
+        } else if (arg == "--out") {
+            o.out = value();
+        } else {
+            usage(("unknown option " + arg).c_str());
+        }
+    }
+    return o;
+}
+
+std::string absolute(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    char buf[PATH_MAX];
+    if (!getcwd(buf, sizeof buf)) return path;
+    return std::string(buf) + "/" + path;
+}
+
+// The clock stands still while the script acts and jumps ahead after every
+// action, so each animation is over before the next action starts.
+uint32_t script_ms = 1000;
+uint32_t script_ticks() { return script_ms; }
+void let_time_pass(uint32_t ms) {
+    script_ms += ms;
+    game_clock.update();
+}
+
+const char* phase_name(int phase) {
+    static const char* names[] = {"turn", "choose target", "choose cards", "result",
+                                  "card move", "interception", "defender option", "recall",
+                                  "scout", "deployment", "first player", "waiting"};
+    return phase >= 0 && phase <= 11 ? names[phase] : "?";
+}
+
+void print_rects(const GameState& g) {
+    auto print = [](const char* kind, int i, const SceneObject& o) {
+        if (o.drawn)
+            std::printf("%s %d %d %d %d %d\n", kind, i, o.screen_rect[0], o.screen_rect[1],
+                        o.screen_rect[2], o.screen_rect[3]);
+    };
+    for (int i = 0; i < PIECE_COUNT; ++i) print("piece", i, g.pieces[i]);
+    for (int i = 0; i < REGION_COUNT; ++i) print("region", i, g.regions[i]);
+    for (int i = 0; i < CARD_COUNT; ++i) print("card", i, g.cards[i]);
+    for (int i = 0; i < PIECE_COUNT; ++i) print("roster", i, g.roster[i]);
+    for (int i = 0; i < BUTTON_COUNT; ++i) print("button", i, g.buttons[i]);
+}
+
+bool save_frame(const std::string& path) {
+    const int w = display.window_width, h = display.window_height;
+    std::vector<uint8_t> up(static_cast<size_t>(w) * h * 3), down(up.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, up.data());
+    const size_t row = static_cast<size_t>(w) * 3;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&down[row * y], &up[row * (h - 1 - y)], row);
+    return write_png(path.c_str(), w, h, 3, down.data(), static_cast<int>(row));
+}
+
+// A scratch directory holding the game's files under the names it opens.
+std::string make_run_directory(const Options& o) {
+    char templ[] = "/tmp/drav-snapshot-XXXXXX";
+    if (!mkdtemp(templ)) return "";
+    const std::string dir = templ;
+    const std::string data = absolute(o.data);
+    auto link = [&](const std::string& from, const char* name) {
+        if (access(from.c_str(), R_OK) == 0)
+            (void)!symlink(from.c_str(), (dir + "/" + name).c_str());
+    };
+    link(data + "/drav.dat", "drav.dat");
+    link(absolute(o.font), "arial.ttf");
+    if (!o.plain) {
+        link(data + "/Texture1.png", "Texture1.png");
+        link(data + "/Texture2.png", "Texture2.png");
+    }
+    return dir;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = parse(argc, argv);
+    const std::string out = absolute(o.out);
+    const std::string run_dir = make_run_directory(o);
+    if (run_dir.empty() || chdir(run_dir.c_str()) != 0) {
+        std::fprintf(stderr, "snapshot: no scratch directory\n");
+        return 1;
+    }
+    int status = 1;
+    Instance& inst = instance();
+    inst.is_server = true;
+    inst.send_line = [](const char*) { return true; };
+    inst.exit_program = [](int code) {
+        std::fprintf(stderr, "snapshot: the game asked to exit with %d\n", code);
+        std::exit(1);
+    };
+    traces_enabled = false;
+    set_tick_source(script_ticks);
+    game_clock.update();
+
+    // An X server started without -noreset refuses connections for a moment
+    // while it resets after its last client left; SDL would then fall back
+    // to a text-mode driver, so it is held to X11 unless told otherwise.
+    setenv("SDL_VIDEODRIVER", "x11", 0);
+    bool video = false;
+    for (int tries = 0; tries < 100 && !video; ++tries) {
+        video = SDL_Init(SDL_INIT_VIDEO) == 0;
+        if (!video) SDL_Delay(20);
+    }
+    if (!video || TTF_Init() != 0) {
+        std::fprintf(stderr, "snapshot: %s\n", SDL_GetError());
+    } else if (!open_fonts()) {
+        std::fprintf(stderr, "snapshot: cannot open the font %s\n", o.font.c_str());
+    } else {
+        load_pictures();
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        display.fullscreen = 1;
+        toggle_fullscreen();
+        resize_window(o.width, o.height);
+        // The drawable takes the new size at a swap, as after a real resize.
+        SDL_PumpEvents();
+        SDL_GL_SwapBuffers();
+        set_projection(display.window_width, display.window_height);
+
+        seed_random(1);
+        prepare_game_state(inst.game);
+        const int loaded = load_game_data_file("drav.dat", inst.game, game_texts);
+        if (loaded != 0) {
+            std::fprintf(stderr, "snapshot: drav.dat not read (%d)\n", loaded);
+        } else {
+            inst.local_side = 1;
+            inst.remote_side = 0;
+            init_game_objects(inst.game);
+            const bool reached =
+                play_script(inst, o.scenario, o.side, o.moves, [] { let_time_pass(3000); });
+            GameState& g = inst.game;
+            if (!reached)
+                std::fprintf(stderr, "snapshot: the script stopped early (phase %d)\n", g.phase);
+            std::printf("scenario %s, side %d, phase %d (%s), side to move %d\n",
+                        SCENARIO_NAMES[o.scenario], inst.local_side, g.phase,
+                        phase_name(g.phase), g.current_side);
+            add_line(inst.log, status_text(g), LOG_SYSTEM);
+            inst.log.height = inst.log.height_target = o.log_lines;
+            inst.log.height_start_ms = inst.log.height_end_ms = 0;
+            g.hover_kind = o.hover_kind;
+            g.hover_index = o.hover_index;
+            let_time_pass(100000);
+            render_frame(inst.local_side);
+            if (o.rects) print_rects(g);
+            if (save_frame(out)) {
+                std::printf("wrote %s (%dx%d)\n", out.c_str(), display.window_width,
+                            display.window_height);
+                status = reached ? 0 : 3;
+            } else {
+                std::fprintf(stderr, "snapshot: cannot write %s\n", out.c_str());
+            }
+        }
+    }
+    (void)!chdir("/");
+    (void)!std::system(("rm -rf '" + run_dir + "'").c_str());
+    close_fonts();
+    TTF_Quit();
+    SDL_Quit();
+    return status;
+}
