@@ -3,7 +3,12 @@
 #
 # Callers set TOP to the repository root before sourcing.
 
-BUILD_DIR="$TOP/build"
+# DRAV_BUILD_DIR moves the builds elsewhere (several people on one tree).
+BUILD_DIR="${DRAV_BUILD_DIR:-$TOP/build}"
+# The core library and its unit tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer; the libFuzzer targets (clang).
+SANITIZE_DIR="$BUILD_DIR-sanitize"
+FUZZ_DIR="$BUILD_DIR-fuzz"
 RUN_DIR="$TOP/run"
 
 # What building and playing need.
@@ -13,9 +18,11 @@ BUILD_PACKAGES="build-essential cmake ninja-build pkg-config
   libasio-dev googletest libgtest-dev fonts-liberation2"
 # What the window and network tests add: a virtual display with an X
 # authority file for xvfb-run, simulated key presses and window queries,
-# window screenshots, and `ip` to give the two-instance tests a network of
-# their own (port 5555 is fixed).
-TEST_PACKAGES="xvfb xauth xdotool imagemagick iproute2"
+# window screenshots, `ip` to give the two-instance tests a network of
+# their own (port 5555 is fixed), and python3 for the fake peers.
+TEST_PACKAGES="xvfb xauth xdotool imagemagick iproute2 python3"
+# The fuzz targets: clang and its runtime (libFuzzer and the sanitizers).
+FUZZ_PACKAGES="clang libclang-rt-14-dev"
 
 FONT_FILE=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
 FONT_LICENCE=/usr/share/doc/fonts-liberation2/copyright
@@ -54,6 +61,30 @@ build_all() {
   fi
   say "building"
   cmake --build "$BUILD_DIR" -j"$(nproc)"
+}
+
+# Configures and builds the sanitizer build: only the core library, the
+# test helpers and the unit tests (no window, no sockets).
+build_sanitized() {
+  if [ ! -f "$SANITIZE_DIR/build.ninja" ]; then
+    say "configuring $SANITIZE_DIR"
+    cmake -S "$TOP" -B "$SANITIZE_DIR" -G Ninja -DDRAV_SANITIZE=ON || return 1
+  fi
+  say "building $SANITIZE_DIR"
+  cmake --build "$SANITIZE_DIR" -j"$(nproc)"
+}
+
+# Configures and builds the libFuzzer targets with clang.
+build_fuzz() {
+  if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
+    say "configuring $FUZZ_DIR"
+    CC=clang CXX=clang++ cmake -S "$TOP" -B "$FUZZ_DIR" -G Ninja -DDRAV_FUZZ=ON \
+      -DCMAKE_CXX_COMPILER=clang++ || return 1
+  fi
+  say "building $FUZZ_DIR"
+  targets=$(for f in "$TOP"/tests/fuzz/*.cpp; do basename "$f" .cpp; done)
+  # shellcheck disable=SC2086
+  cmake --build "$FUZZ_DIR" -j"$(nproc)" --target $targets
 }
 
 # The game reads its data files from its working directory: run/ holds the

@@ -15,11 +15,9 @@
 
 namespace {
 
-// How long a player who asked for an undo is kept from acting, waiting for
-// the answer. Console and chat stay free; the hold also ends when the
-// peer's next game message withdraws the request.
-constexpr int32_t UNDO_HOLD_MS = 3000;
-
+// A game message of the peer does not end the hold: it may have crossed
+// the request, and the peer then shows the offer after it and may still
+// accept.
 bool undo_hold_active(Instance& inst) {
     if (!inst.undo_request_pending) return false;
     const int32_t waited = game_clock.now() - inst.undo_request_ms;
@@ -34,6 +32,12 @@ bool undo_hold_active(Instance& inst) {
 // (the peer only records it until it acknowledges too). Withdrawing then
 // would drop a "U" that the peer applies.
 void withdraw_own_undo_request(Instance& inst) { inst.undo_request_pending = false; }
+
+bool undo_offer_open(const GameState& g) {
+    if (!g.buttons[BUTTON_UNDO_ACCEPT].visible) return false;
+    const int32_t shown_for = game_clock.now() - g.undo_offer_ms;
+    return shown_for >= 0 && shown_for < UNDO_OFFER_MS;
+}
 
 void select_piece(GameState& g, Instance& inst, int piece) {
     inst.selected_piece = piece;
@@ -205,6 +209,11 @@ bool defender_options(GameState& g, const Picks& picks) {
         if (picks.board_piece() == 10 && pair_together(g)) {
             send_substitute_defender();
             substitute_defender(g);
+            // Piece 10 now defends and the option is taken: the next test
+            // would see the same click on piece 10 and send a second "H",
+            // which changes nothing here and which the peer refuses, the
+            // defender's option being over.
+            return true;
         }
     }
     if (g.defender == 10 && g.attacker != 8 && pair_together(g)) {
@@ -283,6 +292,11 @@ void turn_click(GameState& g, Instance& inst, const Picks& picks) {
 // kept_lines: lines sent that leave the own undo request standing.
 void left_click(GameState& g, Instance& inst, const Picks& picks, int& kept_lines) {
     if (picks.button() == BUTTON_UNDO_ACCEPT) {
+        if (!undo_offer_open(g)) {
+            // Lapsed: the requester may be acting again by now.
+            g.buttons[BUTTON_UNDO_ACCEPT].visible = 0;
+            return;
+        }
         add_line(inst.log, game_texts.undo_granted, LOG_SYSTEM);
         withdraw_own_undo_request(inst);
         send_undo_accept();
@@ -373,6 +387,19 @@ void handle_click(GameState& g, int button, const Picks& picks) {
     int kept_lines = 0;
     button_down(g, inst, button, picks, kept_lines);
     if (inst.lines_sent - sent_before > kept_lines) withdraw_own_undo_request(inst);
+}
+
+void open_undo_offer(GameState& g) {
+    g.undo_offer_ms = game_clock.now();
+    show_undo_offer(g);
+    // Shown as show_undo_offer fades it in, then faded out as it lapses.
+    constexpr double FADE_S = 0.3;
+    Button& b = g.buttons[BUTTON_UNDO_ACCEPT];
+    const double lapses_at = g.undo_offer_ms / 1000.0 + UNDO_OFFER_MS / 1000.0;
+    const double hold = lapses_at - FADE_S - animation_end_time(b);
+    if (hold > 0) push_keyframe(b, hold);
+    push_keyframe(b, FADE_S);
+    b.target.brightness = 0;
 }
 
 void on_mouse_button(int button, int event_type, int x, int y) {

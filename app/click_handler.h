@@ -62,6 +62,19 @@ private:
     const GameState* g_;
 };
 
+// An undo request holds the requester's game input until the answer
+// comes, for UNDO_HOLD_MS at most (console and chat stay free). The peer
+// may accept the offer for UNDO_OFFER_MS after it arrived, so that an
+// answer sent in time arrives while the requester is still held: a player
+// who acted meanwhile would be taken back on one screen only. The
+// difference leaves time for the request's and the answer's way.
+constexpr int32_t UNDO_HOLD_MS = 6000;
+constexpr int32_t UNDO_OFFER_MS = 4500;
+
+// The peer's undo request has arrived: button 5 is shown (show_undo_offer)
+// and fades out again when the offer lapses.
+void open_undo_offer(GameState& g);
+
 enum MouseButton : int {
     MOUSE_LEFT = 1,
     MOUSE_MIDDLE = 2,

@@ -49,11 +49,23 @@ bool run_console_command(const char* text) {
 // this player's game input meanwhile.
 void cmd_undo() {
     Instance& inst = instance();
+    if (inst.undo_request_pending) {
+        // Asked already and not yet answered: a second "u" would show the
+        // offer again after the first was accepted, and a second "U" would
+        // take back on the peer's screen only (here the first answer ends
+        // the request).
+        log_system(game_texts.undo_requested);
+        return;
+    }
     if (undo_available(inst.game, inst.local_side)) {
         log_system(game_texts.undo_requested);
         send_undo_request();
         inst.undo_request_pending = true;
         inst.undo_request_ms = game_clock.now();
+        // The server's request wins over one of the client's: the client
+        // withdraws its own when this one arrives, so an offer of the
+        // client's shown here can no longer be accepted.
+        if (inst.is_server) inst.game.buttons[BUTTON_UNDO_ACCEPT].visible = 0;
     } else {
         log_system(game_texts.undo_not_possible);
     }
@@ -61,7 +73,10 @@ void cmd_undo() {
 
 void cmd_concede() {
     Instance& inst = instance();
-    if (game_in_progress(inst.game)) {
+    if (concede_offered(inst.game)) {
+        // A concession ends the own undo request: an answer that crossed it
+        // would take back a game the peer sees as ended.
+        inst.undo_request_pending = false;
         send_concede();
         concede(inst.game, inst.remote_side);
         log_system(game_texts.concede_done);

@@ -99,8 +99,7 @@ void deployment_picks(const Instance& inst, PickList& list) {
     }
 }
 
-void turn_picks(const Instance& inst, const BotMemory& memory, PickList& list) {
-    (void)memory;
+void turn_picks(const Instance& inst, PickList& list) {
     const GameState& g = inst.game;
     const int own = inst.local_side;
     const int selected = inst.selected_piece;
@@ -267,7 +266,7 @@ std::vector<Pick> list_picks(const Instance& inst, const BotMemory& memory, Inst
     case PHASE_FIRST_PLAYER: first_player_picks(inst, list); break;
     case PHASE_DEPLOYMENT: deployment_picks(inst, list); break;
     case PHASE_TURN:
-        if (own_turn) turn_picks(inst, memory, list);
+        if (own_turn) turn_picks(inst, list);
         break;
     case PHASE_CHOOSE_TARGET:
         if (own_turn) target_picks(inst, memory, list);

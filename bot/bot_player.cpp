@@ -1,5 +1,6 @@
 #include "bot/bot_player.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/console.h"
@@ -9,6 +10,10 @@
 
 namespace {
 
+// Fight cards chosen one after the other before a fight is taken for one
+// that cannot end.
+constexpr int MAX_CARDS_IN_A_ROW = 40;
+constexpr int SECOND_MOVE_CARD = 20;
 // How long the last game's result may wait for the peer's acknowledgement.
 constexpr int32_t LAST_RESULT_WAIT_MS = 3000;
 
@@ -16,18 +21,13 @@ int results_total(const GameState& g) { return g.wins[0] + g.wins[1] + g.losses[
 
 bool game_over_shown(const GameState& g) { return g.phase == PHASE_RESULT && g.after_ack == AFTER_ACK_NEW_CHOICE; }
 
-// How the game just shown over was decided (every piece is face up then).
-const char* how_decided(const GameState& g) {
-    if (g.pieces[9].place == 15) return "the key piece came home";
-    if (g.pieces[9].place < 0) return "the key piece fell";
-    int side0_on_board = 0, side0_in_region0 = 0;
-    for (int p = 0; p < SIDE_PIECES; ++p) {
-        side0_on_board += g.pieces[p].place >= 0;
-        side0_in_region0 += g.pieces[p].place == 0;
-    }
-    if (side0_on_board == 0) return "side 0 was wiped out";
-    if (side0_in_region0 == 4 && g.regions[0].count == 4) return "side 0 took side 1's home";
-    return "conceded";
+// How the game just shown over was decided, as far as the board tells:
+// the loser's pieces have all been taken off by then.
+const char* how_decided(const GameState& g, int winner) {
+    if (winner == 1) return g.pieces[9].place == 15 ? "the key piece came home" : "side 0 lost its pieces or conceded";
+    int side0_in_region0 = 0;
+    for (int p = 0; p < SIDE_PIECES; ++p) side0_in_region0 += g.pieces[p].place == 0;
+    return side0_in_region0 == 4 ? "side 0 took side 1's home" : "the key piece fell or side 1 conceded";
 }
 
 bool count_reached(const BotPlayer& bot) {
@@ -48,7 +48,7 @@ bool concede_game(BotPlayer& bot, Instance& inst, int32_t now_ms, const char* wh
     std::fprintf(bot.out, "bot: conceding: %s\n", why);
     const int sent = inst.lines_sent;
     cmd_concede();
-    bot_observe(bot, inst, now_ms);
+    bot_observe(bot, inst, now_ms, false);
     return inst.lines_sent != sent;
 }
 
@@ -67,9 +67,18 @@ void start_bot_player(BotPlayer& bot, const BotSettings& settings, Instance& ins
     bot.won_seen = inst.game.wins[0] + inst.game.wins[1];
 }
 
-void bot_observe(BotPlayer& bot, Instance& inst, int32_t now_ms) {
+void bot_observe(BotPlayer& bot, Instance& inst, int32_t now_ms, bool received) {
     const GameState& g = inst.game;
     bot.last_change_ms = now_ms;
+    const bool offer = g.buttons[BUTTON_UNDO_ACCEPT].visible != 0;
+    if (received) {
+        // The request arrived with this line. Had we sent anything since
+        // the peer's line before it, that may have crossed the request and
+        // withdrawn it at the peer, which would then drop our grant.
+        if (offer && !bot.offer_shown) bot.offer_answerable = inst.lines_sent == bot.lines_sent_at_receipt;
+        bot.lines_sent_at_receipt = inst.lines_sent;
+    }
+    bot.offer_shown = offer;
     observe_game(bot.memory, inst, bot.rng);
     if (g.phase == PHASE_FIRST_PLAYER && bot.last_phase != PHASE_FIRST_PLAYER) bot.choice_started_ms = now_ms;
     bot.last_phase = g.phase;
@@ -89,7 +98,7 @@ void bot_observe(BotPlayer& bot, Instance& inst, int32_t now_ms) {
     if (count_reached(bot)) bot.finished_at_ms = now_ms;
     std::fprintf(bot.out, "Game %d over: side %d won, this player played side %d, digest %016llx (%s)\n",
                  bot.games_finished, winner, inst.local_side,
-                 static_cast<unsigned long long>(lockstep_digest(inst)), how_decided(g));
+                 static_cast<unsigned long long>(lockstep_digest(inst)), how_decided(g, winner));
     std::fflush(bot.out);
 }
 
@@ -109,6 +118,16 @@ bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms) {
         return concede_game(bot, inst, now_ms, "a game that does not end");
 
     std::vector<Pick> picks = list_picks(inst, bot.memory, *bot.scratch);
+    // Left out: a grant the peer would drop, and side 1's second-move card
+    // played again while it is in play (the handler sends it, and nothing
+    // changes: a player with no move would play it for ever).
+    picks.erase(std::remove_if(picks.begin(), picks.end(),
+                               [&](const Pick& p) {
+                                   return (p.view.kind == PICK_ACCEPT_UNDO && !bot.offer_answerable) ||
+                                          (p.view.kind == PICK_SPECIAL && p.view.card == SECOND_MOVE_CARD &&
+                                           g.region_card_pending != 0);
+                               }),
+                picks.end());
     // A side whose pieces are all shut in (side 0's pieces in side 1's
     // home have no way out) has no move, and the game has no pass.
     if (picks.empty() && g.phase == PHASE_TURN && g.current_side == inst.local_side && game_in_progress(g))
@@ -134,11 +153,26 @@ bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms) {
                                                 : choose_sensible_pick(view, views, bot.policy, bot.rng);
         }
         const Pick pick = picks[chosen];
+        // A card put aside may be chosen again among the spent cards, and
+        // put itself aside again: with no other spent card a fight can go
+        // round for ever.
+        bot.cards_in_a_row = pick.view.kind == PICK_CARD ? bot.cards_in_a_row + 1 : 0;
+        if (bot.cards_in_a_row > MAX_CARDS_IN_A_ROW) {
+            bot.cards_in_a_row = 0;
+            return concede_game(bot, inst, now_ms, "the fight cannot end");
+        }
         if (pick_acts(inst, pick, *bot.scratch)) {
-            if (bot.settings.verbose) print_pick(bot, pick.view);
+            if (bot.settings.verbose) {
+                if (pick.view.kind == PICK_MOVE) {
+                    char board[600];
+                    describe_view_board(view, board, sizeof board);
+                    std::fprintf(bot.out, "bot: board %s\n", board);
+                }
+                print_pick(bot, pick.view);
+            }
             const bool sent = perform_pick(inst, pick);
             bot.picks_made += 1;
-            bot_observe(bot, inst, now_ms);
+            bot_observe(bot, inst, now_ms, false);
             return sent;
         }
         // Never expected: the list and the handler disagree. The pick is

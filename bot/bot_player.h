@@ -45,14 +45,20 @@ struct BotPlayer {
     int32_t finished_at_ms = 0;         // the last game of the count ended
     int picks_made = 0;
     int picks_refused = 0;              // chosen picks the handler would not act on
+    int cards_in_a_row = 0;             // fight cards chosen with no other pick between
+    // An undo request may be granted only while the peer still waits for
+    // the answer: a line of ours that crossed the request withdrew it there.
+    int lines_sent_at_receipt = 0;      // inst.lines_sent when the last line arrived
+    bool offer_shown = false;
+    bool offer_answerable = false;
     int wins[2] = {0, 0};               // games won by each side, as seen here
 };
 
 void start_bot_player(BotPlayer& bot, const BotSettings& settings, Instance& inst, int32_t now_ms);
-// After every change of inst's game (a received line applied, an own
-// pick): remembers what its player saw and prints each finished game's
-// result with the game's lockstep digest.
-void bot_observe(BotPlayer& bot, Instance& inst, int32_t now_ms);
+// After every change of inst's game (a received line applied: received;
+// an own pick): remembers what its player saw and prints each finished
+// game's result with the game's lockstep digest.
+void bot_observe(BotPlayer& bot, Instance& inst, int32_t now_ms, bool received);
 // Makes at most one pick when its side may act and it has thought long
 // enough; true when a line was sent.
 bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms);

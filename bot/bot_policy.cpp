@@ -16,15 +16,36 @@ constexpr int KEY_PIECE = 9;
 constexpr int BODYGUARD = 10;
 constexpr int SIDE0_HOME = 15;  // side 1's key piece wins by entering it
 constexpr int SIDE1_HOME = 0;   // side 0 wins by holding it with exactly four
+constexpr int GUARD_PIECE = 1;  // side 0's piece that strikes the long jump
+constexpr int GUARD_REGION = 7;
+constexpr int JUMP_FROM = 4;
+constexpr int JUMP_TO = 11;
+constexpr int RETURNING_PIECE = 16;  // side 1's piece that card 21 brings back
+constexpr int RETURN_REGION = 11;
+
+// Cards by index.
+constexpr int SCOUT_CARD = 9;         // side 0: look at a region
+constexpr int RECALL_CARD = 10;       // side 0: call a piece home
+constexpr int SECOND_MOVE_CARD = 20;  // side 1: move again after a move without a fight
+constexpr int RETURN_CARD = 21;       // side 1: piece 16 comes back
+constexpr int STEP_ASIDE_CARD = 6;    // side 0's fighter steps aside
+constexpr int CANCEL_CARD = 7;        // side 0: cancels 16, 17 and 19
+constexpr int AGAIN_CARD_0 = 8;       // put aside to choose again among spent cards
+constexpr int BOTH_FALL_CARD = 16;    // side 1
+constexpr int RETREAT_CARD = 17;      // side 1's fighter retreats
+constexpr int NO_BONUS_CARD = 18;     // side 1: side 0's card adds nothing
+constexpr int AGAIN_CARD_1 = 19;
 
 // Position weights.
-constexpr double GUARD_BONUS = 4.0;        // side 0 holds a region next to its home
+constexpr double GUARD_BONUS = 12.0;       // side 0 holds a region next to its home
+constexpr double SECOND_GUARD = 3.0;       // and a second piece there
 constexpr double KEY_THREAT = 60.0;        // side 0: a piece that may be the key piece is a turn from home
 constexpr double ADVANCE_0 = 0.8;          // per row a side-0 piece has come
 constexpr double HOLD_ENEMY_HOME = 3.0;    // per side-0 piece in side 1's home
 constexpr double KEY_PATH = 7.0;           // per move the key piece still needs
-constexpr double KEY_DANGER = 40.0;        // key piece attacked and likely lost
+constexpr double KEY_DANGER = 100.0;       // key piece attacked and likely lost
 constexpr double ESCORT_BONUS = 3.0;       // the bodyguard stands by the key piece
+constexpr double KEY_SHOWN = 25.0;         // the key piece fights and is seen
 constexpr double ADVANCE_1 = 0.3;          // per row a side-1 piece has come
 constexpr double HOME_HELD = 3.0;          // side 1 still holds its home
 constexpr double EXPOSURE = 0.3;           // share of a piece's worth at stake when attackable
@@ -251,8 +272,10 @@ struct Scorer {
 
     double side0(const Board& b) const {
         double s = 0.0;
-        if (held_by(b, 13, 0)) s += GUARD_BONUS;
-        if (held_by(b, 14, 0)) s += GUARD_BONUS;
+        for (int r : {13, 14}) {
+            if (held_by(b, r, 0)) s += GUARD_BONUS;
+            if (b.count[r][0] >= 2) s += SECOND_GUARD;
+        }
         // Any enemy may be the key piece: one that could reach side 0's
         // home in side 1's next turn (two moves while its second-move card
         // is in hand) is a threat in proportion to that chance.
@@ -286,6 +309,10 @@ struct Scorer {
     double side1(const Board& b) const {
         double s = 0.0;
         const int key_at = b.place[key_view];
+        // Without the key piece the game is lost: worse than any place on
+        // the board, so that losing it never looks like relief from its
+        // danger and its way home.
+        if (!valid_region(key_at)) s -= KEY_PATH * 30 + KEY_DANGER;
         if (valid_region(key_at)) {
             s -= KEY_PATH * key_distance(v, b, key_at);
             const double lost_if_attacked = key_can_escape(v, b, key_view, guard_view) ? 0.35 : 0.85;
@@ -327,6 +354,8 @@ struct Fight {
 // The rules' outcome for given cards (-1: none), as the policy models it.
 void resolve(const BotView& v, const Fight& f, int c0, int c1, bool& dies0, bool& dies1) {
     dies0 = dies1 = false;
+    // The fixed match-ups, none against side 0's piece 8: 12 beats 4, 13
+    // beats 5, 14 beats 7, and 15 takes its foe down with it.
     if (f.f0 != 8) {
         if ((f.f1 == 12 && f.f0 == 4) || (f.f1 == 13 && f.f0 == 5) || (f.f1 == 14 && f.f0 == 7)) {
             dies0 = true;
@@ -342,15 +371,15 @@ void resolve(const BotView& v, const Fight& f, int c0, int c1, bool& dies0, bool
         return;
     }
     const bool blind = f.f0 == 3;  // side 0's piece 3 ignores cards
-    const bool cancel = c0 == 7 && !blind;
+    const bool cancel = c0 == CANCEL_CARD && !blind;
     int b0 = bonus(v, c0);
     int b1 = bonus(v, c1);
-    if (c1 == 19 && !cancel) b1 = again_bonus(v, 1, c1);
-    if (c0 == 8 && !blind) b0 = again_bonus(v, 0, c0);
-    if (c1 == 18 || blind) b0 = 0;
-    if (c1 == 17 && !cancel && f.escape1) return;
-    if (c0 == 6 && !blind && f.escape0) return;
-    if (c1 == 16 && !cancel) {
+    if (c1 == AGAIN_CARD_1 && !cancel) b1 = again_bonus(v, 1, c1);
+    if (c0 == AGAIN_CARD_0 && !blind) b0 = again_bonus(v, 0, c0);
+    if (c1 == NO_BONUS_CARD || blind) b0 = 0;
+    if (c1 == RETREAT_CARD && !cancel && f.escape1) return;
+    if (c0 == STEP_ASIDE_CARD && !blind && f.escape0) return;
+    if (c1 == BOTH_FALL_CARD && !cancel) {
         dies0 = dies1 = true;
         return;
     }
@@ -393,10 +422,13 @@ CardSet enemy_cards(const BotView& v) {
     return cards_of(v, v.remote_side, again);
 }
 
+// The chances of the outcomes; what is left to 1 is a fight nobody loses
+// (a fighter steps aside or retreats).
 struct FightValue {
     double value = 0.0;        // worth gained minus worth lost
     double own_survives = 0.0; // and the enemy falls
-    double own_falls = 0.0;
+    double own_falls = 0.0;    // and the enemy stays
+    double both_fall = 0.0;
 };
 
 bool escape_sideways_at(const BotView& v, const Board& b, int r, int side) {
@@ -436,10 +468,10 @@ FightValue fight_value(const BotView& v, const Board& b, int own, int enemy, int
         f.escape0 = escape_sideways_at(v, b, r, 0);
         f.escape1 = retreat_from(v, b, r, 1);
 
-        double best = -1e9, best_win = 0.0, best_loss = 0.0;
+        double best = -1e9, best_win = 0.0, best_loss = 0.0, best_both = 0.0;
         for (int i = 0; i < own_cards.n; ++i) {
             const int mine = own_cards.card[i];
-            double sum = 0.0, win = 0.0, loss = 0.0;
+            double sum = 0.0, win = 0.0, loss = 0.0, both = 0.0;
             for (int j = 0; j < their_cards.n; ++j) {
                 const int theirs = their_cards.card[j];
                 bool dies0, dies1;
@@ -448,7 +480,8 @@ FightValue fight_value(const BotView& v, const Board& b, int own, int enemy, int
                 const bool enemy_dies = me == 0 ? dies1 : dies0;
                 sum += (enemy_dies ? WORTH[e] : 0.0) - (own_dies ? WORTH[own] : 0.0);
                 if (enemy_dies && !own_dies) win += 1.0;
-                if (own_dies) loss += 1.0;
+                if (own_dies && !enemy_dies) loss += 1.0;
+                if (own_dies && enemy_dies) both += 1.0;
             }
             const double n = their_cards.n;
             const double value = sum / n - card_cost(v, mine);
@@ -456,6 +489,7 @@ FightValue fight_value(const BotView& v, const Board& b, int own, int enemy, int
                 best = value;
                 best_win = win / n;
                 best_loss = loss / n;
+                best_both = both / n;
             }
         }
         // An attacked key piece of side 1 slips aside or is covered by its
@@ -465,12 +499,16 @@ FightValue fight_value(const BotView& v, const Board& b, int own, int enemy, int
             for (int x = 0; x < PIECE_COUNT && covered < 1.0; ++x)
                 if (x != enemy && v.pieces[x].side == 1 && b.place[x] == r)
                     covered = std::min(1.0, covered + chance_of(candidates(v, x), BODYGUARD));
-            best *= 1.0 - 0.6 * covered;
-            best_win *= 1.0 - 0.6 * covered;
+            const double kept = 1.0 - 0.6 * covered;
+            best *= kept;
+            best_win *= kept;
+            best_loss *= kept;
+            best_both *= kept;
         }
         out.value += who.weight[k] * best;
         out.own_survives += who.weight[k] * best_win;
         out.own_falls += who.weight[k] * best_loss;
+        out.both_fall += who.weight[k] * best_both;
     }
     return out;
 }
@@ -480,13 +518,11 @@ FightValue fight_value(const BotView& v, const Board& b, int own, int enemy, int
 struct Policy {
     const BotView& v;
     PolicyMemory& memory;
-    RandomState& rng;
     Scorer scorer;
     Board board;
     double now;  // position score of the board as it stands
 
-    Policy(const BotView& view, PolicyMemory& m, RandomState& r)
-        : v(view), memory(m), rng(r), scorer(view), board(board_of(view)) {
+    Policy(const BotView& view, PolicyMemory& m) : v(view), memory(m), scorer(view), board(board_of(view)) {
         now = scorer.position(board);
     }
 
@@ -510,10 +546,26 @@ struct Policy {
         return r == SIDE1_HOME && !held_by(board, r, 1) && board.count[r][0] == 3 && board.place[piece] != r;
     }
 
+    // Side 1's jump from 4 to 11 past region 7 held by side 0: the guard
+    // (piece 1), if that is who stands there, strikes the jumper down.
+    double guard_strike(int piece, int r) const {
+        if (me() != 1 || board.place[piece] != JUMP_FROM || r != JUMP_TO || v.fallen[GUARD_PIECE]) return 0.0;
+        const ViewRegion& watch = v.regions[GUARD_REGION];
+        if (watch.count == 0 || watch.owner != 0) return 0.0;
+        const double guard = chance_of(candidates(v, watch.occupants[0]), GUARD_PIECE);
+        const Board lost = [&] {
+            Board b = board;
+            move_on(b, v, piece, -1);
+            return b;
+        }();
+        return guard * (scorer.position(lost) - now - WORTH[piece]);
+    }
+
     double move(int piece, int r) const {
         if (wins_by_move(piece, r)) return WIN;
+        const double struck = guard_strike(piece, r);
         const std::vector<int> foes = enemies_in(r);
-        if (foes.empty()) return moved(piece, r);
+        if (foes.empty()) return moved(piece, r) + struck;
         // A fight, then the next enemy there, until one side is gone.
         std::vector<FightValue> fights;
         const CardSet mine = cards_of(v, me(), false);
@@ -521,19 +573,51 @@ struct Policy {
         for (int x : foes) fights.push_back(fight_value(v, board, piece, x, r, true, mine, theirs, false));
         std::sort(fights.begin(), fights.end(),
                   [](const FightValue& a, const FightValue& b) { return a.value > b.value; });
-        double value = 0.0, alive = 1.0, fell = 0.0;
+        double value = 0.0, alive = 1.0;
         for (const FightValue& f : fights) {
             value += alive * f.value;
-            fell += alive * f.own_falls;
             alive *= f.own_survives;
         }
+        // The other outcomes are counted for the first fight only.
+        const FightValue& first = fights.front();
+        const double neither = std::max(0.0, 1.0 - first.own_survives - first.own_falls - first.both_fall);
         Board won = board;
         for (int x : foes) move_on(won, v, x, -1);
         move_on(won, v, piece, r);
         Board lost = board;
         move_on(lost, v, piece, -1);
+        Board both = lost;
+        move_on(both, v, foes.front(), -1);
         const double eagerness = std::min(3.0, memory.own_turns / 40.0);
-        return value + alive * (scorer.position(won) - now + eagerness) + fell * (scorer.position(lost) - now);
+        // A fight shows the key piece to the enemy, who will hunt it.
+        const double shown = me() == 1 && piece == KEY_PIECE ? KEY_SHOWN : 0.0;
+        return value + alive * (scorer.position(won) - now + eagerness) +
+               first.own_falls * (scorer.position(lost) - now) + first.both_fall * (scorer.position(both) - now) +
+               neither * (scorer.position(nobody_falls(piece, r, foes)) - now) + struck - shown;
+    }
+
+    // A fight nobody loses. Side 0's attacker stays in the region and the
+    // enemy has stepped aside or back (to the first free region it can
+    // reach that way); side 1's attacker, which retreats, is back where it
+    // was.
+    Board nobody_falls(int piece, int r, const std::vector<int>& foes) const {
+        Board b = board;
+        if (me() == 1) return b;
+        move_on(b, v, piece, r);
+        const int enemy = foes.front();
+        for (int t : v.regions[r].beside)
+            if (free_of_enemy(b, t, 1) && is_free(v, b, t)) {
+                move_on(b, v, enemy, t);
+                return b;
+            }
+        for (int t = 0; t < REGION_COUNT; ++t) {
+            const ViewRegion& reg = v.regions[t];
+            if ((reg.up[0] == r || reg.up[1] == r) && free_of_enemy(b, t, 1) && is_free(v, b, t)) {
+                move_on(b, v, enemy, t);
+                return b;
+            }
+        }
+        return b;
     }
 
     // Unknown enemies in region r, counted more near the side-0 home.
@@ -547,19 +631,19 @@ struct Policy {
 
     double special(int card) const {
         switch (card) {
-        case 9: {
+        case SCOUT_CARD: {
             double best = 0.0;
             for (int r = 1; r < REGION_COUNT; ++r) best = std::max(best, scouting_worth(r));
             // Looking costs no move: worth it whenever there is much to learn.
             return best >= 2.0 ? WIN / 2 : -WIN;
         }
-        case 10: {
+        case RECALL_CARD: {
             double best = -WIN;
             for (int p = 0; p < SIDE_PIECES; ++p)
                 if (valid_region(board.place[p]) && board.place[p] != SIDE0_HOME) best = std::max(best, moved(p, SIDE0_HOME));
             return best - 2.0;
         }
-        case 20: {
+        case SECOND_MOVE_CARD: {
             if (v.region_card_pending) return -WIN;
             const int at = board.place[KEY_PIECE];
             if (!valid_region(at)) return -WIN;
@@ -570,11 +654,11 @@ struct Policy {
             }
             return memory.own_turns > 60 ? 1.0 : -WIN;
         }
-        case 21: {
-            if (v.fallen[16] == false) return -WIN;
+        case RETURN_CARD: {
+            if (!v.fallen[RETURNING_PIECE]) return -WIN;
             Board b = board;
-            move_on(b, v, 16, 11);
-            return 0.8 * WORTH[16] + scorer.position(b) - now;
+            move_on(b, v, RETURNING_PIECE, RETURN_REGION);
+            return 0.8 * WORTH[RETURNING_PIECE] + scorer.position(b) - now;
         }
         default: return -WIN;
         }
@@ -589,8 +673,12 @@ struct Policy {
             .value;
     }
 
-    // A fight card (or none: -1) in the fight under way.
+    // A fight card in the fight under way; -1: side 0 fights without cards,
+    // which sends side 1's card back.
     double card(int c) const {
+        // Choosing again among spent cards, the card that put itself aside
+        // would only do so once more.
+        if (v.card_returned && (c == AGAIN_CARD_0 || c == AGAIN_CARD_1)) return -WIN / 2;
         const int own_view = v.fighter[me()];
         const int enemy_view = v.fighter[v.remote_side];
         if (own_view < 0 || enemy_view < 0) return 0.0;
@@ -599,7 +687,12 @@ struct Policy {
         mine.card[mine.n++] = c;
         const bool guard = v.substituted && own == BODYGUARD && v.defender == own_view;
         const bool attacks = v.attacker == own_view;
-        return fight_value(v, board, own, enemy_view, v.battle_region, attacks, mine, enemy_cards(v), guard).value;
+        CardSet theirs = enemy_cards(v);
+        if (c < 0) {
+            theirs = CardSet{};
+            theirs.card[theirs.n++] = -1;
+        }
+        return fight_value(v, board, own, enemy_view, v.battle_region, attacks, mine, theirs, guard).value;
     }
 
     double best_card() const {
@@ -731,7 +824,7 @@ int choose_sensible_pick(const BotView& view, const std::vector<PickView>& picks
         memory.turns_game = view.game_number;
         memory.own_turns = 0;
     }
-    const Policy policy(view, memory, rng);
+    const Policy policy(view, memory);
     int best = 0;
     double best_score = -1e18;
     for (size_t i = 0; i < picks.size(); ++i) {

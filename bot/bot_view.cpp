@@ -1,6 +1,7 @@
 #include "bot/bot_view.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/instance.h"
 #include "app/random.h"
@@ -155,4 +156,22 @@ BotView build_bot_view(const Instance& inst, const BotMemory& memory) {
     v.tokens[1] = choosing ? g.side_choice[1] : -1;
     v.undo_offered = g.buttons[BUTTON_UNDO_ACCEPT].visible != 0;
     return v;
+}
+
+void describe_view_board(const BotView& v, char* out, int size) {
+    int used = 0;
+    out[0] = '\0';
+    for (int r = 0; r < REGION_COUNT && used < size; ++r) {
+        const ViewRegion& reg = v.regions[r];
+        if (reg.count == 0) continue;
+        used += std::snprintf(out + used, size - used, "%s%d:[", used ? " " : "", r);
+        for (int k = 0; k < reg.count && used < size; ++k) {
+            const ViewPiece& p = v.pieces[reg.occupants[k]];
+            const char* gap = k ? " " : "";
+            if (p.side == v.local_side) used += std::snprintf(out + used, size - used, "%s%d", gap, p.identity);
+            else if (p.identity >= 0) used += std::snprintf(out + used, size - used, "%s?%d", gap, p.identity);
+            else used += std::snprintf(out + used, size - used, "%s?", gap);
+        }
+        if (used < size) used += std::snprintf(out + used, size - used, "]");
+    }
 }

@@ -86,7 +86,7 @@ struct BotMemory {
     int game_serial;                   // games started (a new game draws a new permutation)
     int local_side;                    // the side the permutation was drawn for
     int view_of[PIECE_COUNT];          // piece index -> view id
-    int piece_of[PIECE_COUNT];         // view id -> piece index (used only by the builder)
+    int piece_of[PIECE_COUNT];         // view id -> piece index (the inverse)
     int known[PIECE_COUNT];            // by view id: identity once seen, else -1
     int last_phase;                    // phase at the last observation
 };
@@ -100,6 +100,11 @@ bool enemy_piece_shown(const GameState& g, int piece);
 void observe_game(BotMemory& memory, const Instance& inst, RandomState& own_rng);
 // The view of the instance's player, through its memory.
 BotView build_bot_view(const Instance& inst, const BotMemory& memory);
+
+// The board as the view shows it, one line: each occupied region with its
+// pieces, own ones by index, enemies by what is known of them ("?" when
+// unknown), e.g. "4:[9 10] 11:[?3 ?]". out holds at least 400 bytes.
+void describe_view_board(const BotView& view, char* out, int size);
 
 // Board helpers on the view (the same tests the rules make on regions).
 int view_row(int region);

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     init_game_objects(inst.game);
     begin_first_player_choice(inst.game);
     start_bot_player(bot, options.settings, inst, game_clock.update());
-    bot_observe(bot, inst, game_clock.now());
+    bot_observe(bot, inst, game_clock.now(), false);
 
     // One thread: apply what has arrived, one line at a time (each may end
     // a game, whose result is printed at once), then think and act.
@@ -122,10 +122,11 @@ int main(int argc, char** argv) {
             handle_peer_message(inst.game);
             if (!line_arrived) break;
             busy = true;
-            bot_observe(bot, inst, now);
+            bot_observe(bot, inst, now, true);
         }
         if (bot_act(bot, inst, now)) busy = true;
         if (bot_finished(bot, inst, now)) leave(0);
-        if (!busy) nap(options.settings.think_ms > 0 ? 2000 : 200);
+        // A player that thinks for a while needs no quicker wake-ups.
+        if (!busy) nap(options.settings.think_ms > 0 ? 5000 : 200);
     }
 }

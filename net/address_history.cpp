@@ -7,33 +7,42 @@
 #include <cstdlib>
 #include <cstring>
 
-void load_address_history(AddressHistory& history, const char* path) {
+void read_address_history(AddressHistory& history, FILE* file) {
     history.count = 0;
-    FILE* file = std::fopen(path, "r");
-    if (!file) return;
+    // One byte more than an entry holds: the carriage return of a CR LF
+    // line end that follows an address of full length.
     char entry[HISTORY_ENTRY_SIZE];
     int length = 0;
-    bool too_long = false;
+    bool unusable = false;  // too long, or holding a NUL byte
     int ch;
     while (history.count < MAX_HISTORY && (ch = std::fgetc(file)) != EOF) {
         if (ch != '\n') {
-            if (length < HISTORY_ENTRY_SIZE - 1) {
+            if (ch == '\0') unusable = true;
+            if (length < HISTORY_ENTRY_SIZE) {
                 entry[length++] = static_cast<char>(ch);
             } else {
-                too_long = true;
+                unusable = true;
             }
             continue;
         }
         if (length > 0 && entry[length - 1] == '\r') --length;
-        if (!too_long && length > 0) {
+        if (length > HISTORY_ENTRY_SIZE - 1) unusable = true;
+        if (!unusable && length > 0) {
             std::memcpy(history.entries[history.count], entry, static_cast<size_t>(length));
             history.entries[history.count][length] = '\0';
             history.lengths[history.count] = length;
             ++history.count;
         }
         length = 0;
-        too_long = false;
+        unusable = false;
     }
+}
+
+void load_address_history(AddressHistory& history, const char* path) {
+    history.count = 0;
+    FILE* file = std::fopen(path, "r");
+    if (!file) return;
+    read_address_history(history, file);
     std::fclose(file);
 }
 

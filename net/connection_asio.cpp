@@ -454,8 +454,12 @@ bool client_connect(Connection& c, const char* host) {
     }
 
     char reply[MESSAGE_BUFFER_SIZE];
+    // Odd answers do not extend the wait: a server that kept sending them
+    // would otherwise hold the client, and its frozen screen, for ever.
+    const auto reply_deadline = SteadyClock::now() + std::chrono::milliseconds(c.reply_timeout_ms);
     for (;;) {
-        const int got = wait_line(s, reply, sizeof reply, c.reply_timeout_ms, ec);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(reply_deadline - SteadyClock::now());
+        const int got = left.count() > 0 ? wait_line(s, reply, sizeof reply, static_cast<int>(left.count()), ec) : 0;
         if (got == 0) {
             set_status(c, game_texts.connect_error_1);
             close_peer(s);

@@ -65,8 +65,9 @@ bool server_accept(Connection& c);
 // Stops listening (and drops a client still being greeted).
 void close_server(Connection& c);
 // One complete attempt with handshake, within connect_timeout_ms for the
-// look-up and connect and reply_timeout_ms for each wait for the answer.
-// False with the reason in c.status.
+// look-up and connect and reply_timeout_ms from the greeting for the
+// answer (odd answers are passed over but do not extend that time). False
+// with the reason in c.status.
 bool client_connect(Connection& c, const char* host);
 // Sends one line; false when not connected. A lost peer:
 // "OPPONENT DISCONNETTED!" and the active instance's exit_program(0).

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/click_handler.h"
 #include "app/instance.h"
 #include "app/message_log.h"
 #include "app/trace.h"
 #include "data/game_data.h"
 #include "net/message_fields.h"
+#include "net/peer_checks.h"
 #include "rules/board.h"
 #include "rules/combat.h"
 #include "rules/setup.h"
@@ -216,7 +218,7 @@ void run_receiver_steps(GameState& g, Instance& inst, char letter, const int f[3
             // The client's own request, if any, has lost to the server's.
             inst.undo_request_pending = false;
             log_system(inst, game_texts.undo_offered);
-            show_undo_offer(g);
+            open_undo_offer(g);
             break;
         case '?': log_system(inst, status_text(g)); break;
         case '$': log_system(inst, score_text(g)); break;
@@ -257,10 +259,16 @@ MessageResult apply_peer_message(GameState& g, const char* line) {
         return MessageResult::Malformed;
     }
 
-    if (kind->game) inst.undo_request_pending = false;
     if (is_stale(g, inst, letter, f)) {
+        // A concession that crossed the end of the game here is no
+        // concession any more, but it settles the result as the peer counts it.
+        if (letter == 'V') concession_after_game_over(g);
         warn("Stale message dropped", line);
         return MessageResult::Ignored;
+    }
+    if (!peer_could_send(g, inst, letter, f)) {
+        warn("Illegal message dropped", line);
+        return MessageResult::Illegal;
     }
     run_receiver_steps(g, inst, letter, f, chat);
     request_redraw();

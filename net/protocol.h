@@ -57,13 +57,15 @@ enum class MessageResult {
     Ignored,    // a valid message that is stale in the present state: dropped with a warning
     Malformed,  // missing, extra or out-of-range fields: dropped with a warning
     Unknown,    // unknown letter: "WARNING!!! Unandled message" printed
+    Illegal,    // a rule action the peer could not have sent in the present state: dropped with a warning
 };
 
 // Game messages are the letters of rule actions: A C E G H K M P R S V W X
-// c k s. Any of them from the peer withdraws this instance's own pending
-// undo request (the peer's action has hidden its offer). The requests u and
-// U, the status and score requests ? and $, and chat ! are not game
-// messages.
+// c k s. The requests u and U, the status and score requests ? and $, and
+// chat ! are not game messages. A game message of the peer does not end
+// this instance's own undo request: the peer may have sent it before the
+// request arrived, and then shows the offer after it; its "U" is applied
+// after that action on both screens alike.
 bool is_game_message(char letter);
 
 // Applies one received line (without its line end) to the active instance.
@@ -76,6 +78,8 @@ bool is_game_message(char letter);
 //  - "u" on the server while its own request is pending (the server's
 //    request wins; the client shows the server's offer and drops its own);
 //  - "M", "E", "A" and a "W" swap naming a piece that is off the board.
+// and a rule action that the peer could not have sent in the present state
+// (net/peer_checks.h) is dropped as illegal.
 MessageResult apply_peer_message(GameState& g, const char* line);
 // Reads at most one line through the active instance's receiver and applies
 // it (one message per idle pass).

@@ -203,6 +203,10 @@ void begin_combat(GameState& g, int a) {
     }
 
     if (on_board(g, g.fighter_side0) && on_board(g, g.fighter_side1) && defender_chooses_first(g)) {
+        // A card put aside in an earlier fight of this turn must not limit
+        // side 1 to spent cards while it decides.
+        g.card_returned = 0;
+        g.kept_card[0] = g.kept_card[1] = -1;
         g.phase = PHASE_DEFENDER_OPTION;
         refresh_turn_cursor(g);
         return;
@@ -402,7 +406,11 @@ void resolve_combat(GameState& g) {
     const bool card_7 = cancelled_by_card_7(g, c0);
     const bool piece_3 = g.fighter_side0 == PIECE_IGNORES_CARDS;
 
-    if (c1 == CARD_AGAIN_SIDE1 && !card_7 && side_has_fight_card(g, 1, true)) {
+    // A card is put aside at most once per fight: a spent card 8 or 19
+    // chosen again among the spent cards counts with its value (otherwise,
+    // as the only spent card, it would be put aside for ever).
+    const bool first_choice = !g.card_returned;
+    if (c1 == CARD_AGAIN_SIDE1 && first_choice && !card_7 && side_has_fight_card(g, 1, true)) {
         step_back(g, CARD_AGAIN_SIDE1);
         g.phase = PHASE_CHOOSE_CARDS;
         g.kept_card[1] = CARD_AGAIN_SIDE1;
@@ -410,7 +418,7 @@ void resolve_combat(GameState& g) {
         g.card_returned = 1;
     }
     if (g.defender == PIECE_SUBSTITUTE && g.substituted) s1 += SUBSTITUTE_BONUS;
-    if (c0 == CARD_AGAIN_SIDE0 && !piece_3 && side_has_fight_card(g, 0, true)) {
+    if (c0 == CARD_AGAIN_SIDE0 && first_choice && !piece_3 && side_has_fight_card(g, 0, true)) {
         step_back(g, CARD_AGAIN_SIDE0);
         g.phase = PHASE_CHOOSE_CARDS;
         g.card_returned = 1;

@@ -114,6 +114,14 @@ struct GameState {
     uint8_t undo_valid;      // as a snapshot: may be restored
     int32_t wins[2];         // local player's wins playing side 0 / side 1
     int32_t losses[2];       // local player's losses playing side 0 / side 1
+    // The game just ended (read only in the result after a game over): the
+    // side it was counted for, -1 for neither; whether by a concession.
+    int32_t winner;
+    uint8_t conceded;
+    // When the peer's undo offer (button 5) was shown on this screen, by
+    // its clock; the offer may be accepted for UNDO_OFFER_MS only
+    // (app/click_handler.h). A picture, as the button is: never compared.
+    int32_t undo_offer_ms;
 };
 
 static_assert(std::is_trivially_copyable_v<GameState>,

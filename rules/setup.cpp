@@ -180,6 +180,10 @@ void receive_new_game(GameState& g, int side, int seed) {
 }
 
 void start_new_game(GameState& g) {
+    // A piece still held when the last game ended (its player was holding
+    // it when the peer conceded) may belong to the other side now: the
+    // deployment would deploy or swap it as if it were this player's.
+    instance().selected_piece = -1;
     g.phase = PHASE_DEPLOYMENT;
     g.hover_index = -1;
     g.hover_kind = -1;

@@ -47,6 +47,8 @@ void end_game(GameState& g, int winner) {
     g.side_done[0] = g.side_done[1] = 0;
     g.phase = PHASE_RESULT;
     g.after_ack = AFTER_ACK_NEW_CHOICE;
+    g.winner = winner;
+    g.conceded = 0;
     if (winner == local) g.wins[winner] += 1;
     else g.losses[local] += 1;
     refresh_turn_cursor(g);
@@ -100,7 +102,63 @@ bool check_game_over(GameState& g) {
 
 void concede(GameState& g, int winner) {
     if (winner != 0 && winner != 1) return;
+    // The acknowledgements given to a fight's result still on screen count
+    // for the end of the game too. The peer's "c" for that result may be on
+    // its way when the concession is made here; it arrives after the
+    // concession here and before it there. Counted alike on both screens,
+    // it means the same to both.
+    const bool result_shown = g.phase == PHASE_RESULT && g.after_ack != AFTER_ACK_NEW_CHOICE;
+    const uint8_t done[2] = {g.side_done[0], g.side_done[1]};
     end_game(g, winner);
+    g.conceded = 1;
+    if (result_shown) {
+        g.side_done[0] = done[0];
+        g.side_done[1] = done[1];
+    }
+    forbid_undo_after_concession();
+}
+
+void forbid_undo_after_concession() {
+    // A concession is not taken back. An action of the peer that crossed it
+    // is applied on the peer's screen only, and may have taken a snapshot
+    // there (a card chosen, a turn ended): the two screens would restore
+    // different games.
+    Instance& inst = instance();
+    inst.snapshots[0].undo_valid = 0;
+    inst.snapshots[1].undo_valid = 0;
+}
+
+void concession_after_game_over(GameState& g) {
+    forbid_undo_after_concession();
+    if (g.phase != PHASE_RESULT || g.after_ack != AFTER_ACK_NEW_CHOICE) return;
+    const int local = instance().local_side;
+    if (g.winner != 1 - local) return;  // the peer concedes a game it lost here: as counted
+    // Here the peer won. The peer could not know: it conceded before the
+    // end of the game here reached it.
+    g.losses[local] -= 1;
+    if (g.conceded) {
+        // This player conceded too, and the peer's screen counts the peer's
+        // own concession first, then this one: neither result counts.
+        g.winner = -1;
+    } else {
+        // The game ended here by a move or a fight of this player that the
+        // peer had not seen; the peer's screen dropped it after its own
+        // concession. The concession counts, as there.
+        g.winner = local;
+        g.wins[local] += 1;
+    }
+    refresh_turn_cursor(g);
+}
+
+bool concede_offered(const GameState& g) {
+    if (!game_in_progress(g)) return false;
+    // Once this player has acknowledged a result, the peer's acknowledgement
+    // may end the fight there before this concession arrives: the peer
+    // would concede a game that has gone on, and count its own "c" for the
+    // fight as one for the end of the game. The player concedes once the
+    // result is over.
+    const int own = instance().local_side;
+    return !(g.phase == PHASE_RESULT && g.side_done[own] != 0);
 }
 
 bool undo_available(const GameState& g, int side) {

@@ -323,6 +323,30 @@ TEST_F(ConnectionTest, OddAnswerMakesTheClientWaitAgain) {
     EXPECT_NE(out.find("RECEIVED:Nope"), std::string::npos) << out;
 }
 
+// Odd answers are passed over, but they do not keep the client waiting
+// beyond the reply time: a server that babbles for ever is given up.
+TEST_F(ConnectionTest, OddAnswersDoNotExtendTheReplyTime) {
+    FakeServer fake([](tcp::socket& s) {
+        asio::streambuf buffer;
+        read_raw_line(s, buffer);
+        asio::error_code ec;
+        for (int i = 0; i < 60 && !ec; ++i) {
+            asio::write(s, asio::buffer(std::string("Nope\r\n")), ec);
+            std::this_thread::sleep_for(50ms);
+        }
+    });
+    client.connection.port = fake.port();
+    client.connection.reply_timeout_ms = 300;
+    testing::internal::CaptureStdout();
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = client_connect(client.connection, "127.0.0.1");
+    const auto took = std::chrono::steady_clock::now() - start;
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(ok);
+    EXPECT_STREQ(client.status, "no answer");
+    EXPECT_LT(took, 1500ms) << "the answers went on for 3 s";
+}
+
 TEST_F(ConnectionTest, ServerHangingUpDuringTheReplyWaitEndsTheAttemptAtOnce) {
     FakeServer fake([](tcp::socket& s) {
         asio::streambuf buffer;

@@ -1,13 +1,14 @@
 #include "tests/support/random_player.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "rules/board.h"
 #include "rules/turns.h"
 
 namespace {
 
-constexpr int UNDO_HOLD_WAIT_MS = 3000;
+constexpr int UNDO_HOLD_WAIT_MS = UNDO_HOLD_MS;
 
 bool is_own_piece(const GameState& g, const Instance& inst, int p) { return g.pieces[p].side == inst.local_side; }
 
@@ -41,9 +42,15 @@ int RandomPlayer::weight_of(const Instance& inst, const std::string& line) const
         if ((side == 0 && f[1] < from) || (side == 1 && f[1] > from)) weight += 20;
         return weight;
     }
-    case 'W':
-        if (fields < 3 || f[2] == -100) return 2;
-        return g.regions[f[1]].count < deployment_quota(f[1], g.pieces[f[0]].side) ? 30 : 2;
+    case 'W': {
+        if (fields < 3 || f[2] == -100) return 1;
+        const int side = g.pieces[f[0]].side;
+        const int from = g.pieces[f[0]].place;
+        const bool fills = g.regions[f[1]].count < deployment_quota(f[1], side);
+        if (from == -1) return fills ? 30 : 1;
+        // A piece moved inside the zone: worth it where it mends an overfull region.
+        return fills && g.regions[from].count > deployment_quota(from, side) ? 30 : 1;
+    }
     case 'X': return 1;
     case 'S': return 5;
     case 'U': return 20;
@@ -80,8 +87,10 @@ void RandomPlayer::collect(int who, std::vector<Action>& actions) {
             for (const Click& c : second) add({Click::piece(p), c}, two_.trial_after_selecting(p, c));
         }
     }
+    // Undo requests cross other actions in ways no mend covers (see the
+    // crossing tests); crossing play leaves them out.
     bool may_ask_undo = false;
-    {
+    if (!crossing_) {
         ActiveInstance active(inst);
         may_ask_undo = !inst.undo_request_pending && undo_available(g, inst.local_side);
     }
@@ -157,12 +166,13 @@ bool RandomPlayer::play_game(InputLog& log, int max_actions) {
     return false;
 }
 
-bool replay_inputs(TwoInstances& two, const InputLog& log, std::string& error) {
+bool replay_inputs(TwoInstances& two, const InputLog& log, std::string& error,
+                   const std::function<void()>& after_each) {
     for (size_t i = 0; i < log.size(); ++i) {
         const std::string& line = log[i];
         const std::string where = "input " + std::to_string(i + 1) + " \"" + line + "\"";
         if (line.rfind("* clock ", 0) == 0) {
-            two.advance_clock(std::stoi(line.substr(8)));
+            two.advance_clock(std::atoi(line.c_str() + 8));
             continue;
         }
         Click click;
@@ -173,6 +183,7 @@ bool replay_inputs(TwoInstances& two, const InputLog& log, std::string& error) {
         }
         two.play(line[0] == 'S' ? two.server() : two.client(), click);
         two.deliver_all();
+        if (after_each) after_each();
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,7 @@ private:
 };
 
 // Replays a log on two started instances (each input followed by the
-// delivery of everything). False, with the reason, on a line it cannot read.
-bool replay_inputs(TwoInstances& two, const InputLog& log, std::string& error);
+// delivery of everything, and then by after_each if given). False, with
+// the reason, on a line it cannot read.
+bool replay_inputs(TwoInstances& two, const InputLog& log, std::string& error,
+                   const std::function<void()>& after_each = nullptr);

@@ -134,6 +134,7 @@ void TwoInstances::play(Instance& who, const Click& c) {
 }
 
 void TwoInstances::click(Instance& who, const Picks& picks, int button) {
+    set_clock_ms(static_cast<uint32_t>(clock_ms_));  // another harness may have restored the real one
     ActiveInstance active(who);
     handle_click(who.game, button, picks);
 }
@@ -145,6 +146,7 @@ void TwoInstances::click_button(Instance& who, int button) { play(who, Click::bu
 void TwoInstances::click_nothing(Instance& who) { play(who, Click::nothing()); }
 
 void TwoInstances::type_line(Instance& who, const std::string& text) {
+    set_clock_ms(static_cast<uint32_t>(clock_ms_));
     ActiveInstance active(who);
     set_text(who.log.input, text.c_str());
     handle_key(KEY_RETURN, 0, 0);
@@ -179,6 +181,7 @@ void TwoInstances::restore_scratch_if_changed(const std::vector<std::string>& li
 std::vector<std::string> TwoInstances::lines_on_scratch(const Click& c) {
     Instance& s = *scratch_;
     scratch_lines_.clear();
+    set_clock_ms(static_cast<uint32_t>(clock_ms_));
     const int redraws_before = s.redraw_requests;
     ActiveInstance active(s);
     switch (c.target) {
@@ -259,8 +262,9 @@ bool TwoInstances::deliver_one_with(Instance& to,
 // phase 11 while the server already deploys.
 void TwoInstances::deliver_all() {
     for (;;) {
-        const bool delivered = deliver_one(*server_) | deliver_one(*client_);
-        if (!delivered) break;
+        const bool to_server = deliver_one(*server_);
+        const bool to_client = deliver_one(*client_);
+        if (!to_server && !to_client) break;
         if (check_lockstep && to_server_.empty() && to_client_.empty()) {
             const std::string diff = difference();
             if (!diff.empty()) ADD_FAILURE() << "instances apart after " << last_delivered_ << ":\n" << diff;

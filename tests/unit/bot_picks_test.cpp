@@ -21,6 +21,7 @@
 #include "rules/board.h"
 #include "rules/combat.h"
 #include "rules/special_cards.h"
+#include "rules/turns.h"
 #include "tests/support/combat_positions.h"
 #include "tests/support/two_instances.h"
 
@@ -224,12 +225,20 @@ struct GamesResult {
     int wins[2][2];      // [player][side]
     int refused[2];
     int phases_checked;
+    std::vector<std::string> transcript;
+};
+
+struct Players {
+    TwoInstances& two;
+    Instance* inst[2];
+    BotPlayer* bots[2];
 };
 
 // Two players in one process, each at its instance, through the real
 // lines; every list of picks is checked the first time each phase comes to
-// a player in a game.
-GamesResult play_games(int games, bool random0, bool random1) {
+// a player in a game. between_steps runs when both queues are empty.
+GamesResult play_games(int games, bool random0, bool random1,
+                       const std::function<void(Players&)>& between_steps = nullptr) {
     GamesResult out{};
     TwoInstances two;
     two.start();
@@ -248,13 +257,14 @@ GamesResult play_games(int games, bool random0, bool random1) {
         bots[i].out = sink;
         start_bot_player(bots[i], s, *inst[i], now);
     }
+    Players players{two, {inst[0], inst[1]}, {&bots[0], &bots[1]}};
     std::set<std::pair<int, int>> checked[2];  // (game, phase)
     for (int step = 0; step < 400000; ++step) {
         now += 10;
         bool moved = false;
         for (int i = 0; i < 2; ++i) {
             while (two.deliver_one(*inst[i])) {
-                bot_observe(bots[i], *inst[i], now);
+                bot_observe(bots[i], *inst[i], now, true);
                 moved = true;
             }
         }
@@ -266,6 +276,7 @@ GamesResult play_games(int games, bool random0, bool random1) {
             const std::string diff = two.difference();
             EXPECT_EQ("", diff);
             if (!diff.empty()) break;
+            if (between_steps) between_steps(players);
         }
         for (int i = 0; i < 2; ++i) {
             const int phase = inst[i]->game.phase;
@@ -285,6 +296,7 @@ GamesResult play_games(int games, bool random0, bool random1) {
         out.wins[i][1] = bots[i].wins[1];
         out.refused[i] = bots[i].picks_refused;
     }
+    out.transcript = two.transcript();
     std::fclose(sink);
     return out;
 }
@@ -313,6 +325,38 @@ TEST_F(BotGames, SensibleAgainstItself) {
     EXPECT_EQ(3, r.games[1]);
     for (int s = 0; s < 2; ++s) EXPECT_EQ(r.wins[0][s], r.wins[1][s]) << "the players disagree on side " << s;
     EXPECT_EQ(0, r.refused[0] + r.refused[1]);
+}
+
+// A person at the client asks for an undo right after a move, while the
+// computer player at the server is to move. When the request reaches it
+// before it moves, it grants it: both instances go back to the moment
+// before that move and play goes on. When it has moved already, its move
+// has withdrawn the request at the client, which would drop a grant: it
+// lets the offer lapse. Either way the two stay in lockstep to the end.
+TEST_F(BotGames, UndoRequests) {
+    for (const bool request_arrives_first : {true, false}) {
+        SCOPED_TRACE(request_arrives_first ? "the request arrives first" : "the move crosses the request");
+        bool asked = false;
+        const GamesResult r = play_games(1, false, false, [&](Players& p) {
+            Instance& client = *p.inst[1];
+            const GameState& g = client.game;
+            ActiveInstance active(client);  // undo_available reads its snapshots
+            if (asked || g.phase != PHASE_TURN || g.current_side == client.local_side ||
+                !undo_available(g, client.local_side) || p.bots[1]->picks_made < 12)
+                return;
+            asked = true;
+            p.two.type_line(client, "undo");
+            if (request_arrives_first && p.two.deliver_one(*p.inst[0])) bot_observe(*p.bots[0], *p.inst[0], 0, true);
+        });
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(1, r.games[0]);
+        EXPECT_EQ(1, r.games[1]);
+        const auto has = [&r](const std::string& line) {
+            return std::find(r.transcript.begin(), r.transcript.end(), line) != r.transcript.end();
+        };
+        EXPECT_TRUE(has("C u"));
+        EXPECT_EQ(request_arrives_first, has("S U"));
+    }
 }
 
 }  // namespace

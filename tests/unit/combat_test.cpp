@@ -289,8 +289,34 @@ TEST_F(Combat, ACardPutAsideInAnEarlierFightDoesNotRestrictTheNext) {
     both([](GameState& g) { g.card_returned = 1; });
     act(0, [](GameState& g) { move_piece(g, 1, 4, 10); });
     ASSERT_EQ(PHASE_DEFENDER_OPTION, game(0).phase);
+    // Side 1 may pick an unspent card while it decides.
+    EXPECT_EQ(0, game(0).card_returned);
     act(1, [](GameState& g) { choose_card(g, 1, -1); });
     EXPECT_EQ(0, game(0).card_returned);
+}
+
+// Among the spent cards, a spent card 8 or 19 counts with its value: put
+// aside again it would, as the only spent card, never let the fight end.
+TEST_F(PlainFight, ASpentCardChosenAgainIsNotPutAsideAgain) {
+    strength({{1, 5}, {13, 3}});
+    spend({19, 2});
+    start(1, 13);
+    act(0, [](GameState& g) { choose_card(g, 0, 8); });
+    act(1, [](GameState& g) { choose_card(g, 1, 11); });
+    ASSERT_EQ(PHASE_CHOOSE_CARDS, game(0).phase);
+    ASSERT_EQ(1, game(0).card_returned);
+    act(0, [](GameState& g) { choose_card(g, 0, 2); });
+    ASSERT_EQ(PHASE_RESULT, game(0).phase);
+
+    both([](GameState& g) {
+        g.phase = PHASE_CHOOSE_CARDS;
+        g.side_choice[0] = 2;
+        g.side_choice[1] = -1;
+        g.card_returned = 1;
+    });
+    act(1, [](GameState& g) { choose_card(g, 1, 19); });
+    EXPECT_EQ(PHASE_RESULT, game(0).phase);
+    EXPECT_EQ(-1, game(0).kept_card[1]);
 }
 
 // A peer may still send a side step after side 0 has chosen (the choice

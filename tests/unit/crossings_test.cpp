@@ -19,8 +19,9 @@ namespace {
 
 // ---- the unmended code, written out ----
 
-// The receiver of "c", "C" and "M" as the message table has it, without
-// the checks that drop stale messages; other lines go to the real one.
+// The receivers of "c", "C", "E" and "M" as the message table has them,
+// without the checks that drop stale or impossible messages; other lines
+// go to the real dispatcher.
 void unmended_receiver(GameState& g, const std::string& line) {
     Instance& inst = instance();
     int value = 0, region = 0, slot = 0;
@@ -34,6 +35,10 @@ void unmended_receiver(GameState& g, const std::string& line) {
         retire_fallen_pieces(g);
         if (value == -1 && inst.local_side == 1) fight_without_cards(g);
         else choose_card(g, inst.remote_side, value);
+        return;
+    case 'E':
+        std::sscanf(line.c_str() + 1, "%d %d %d", &value, &region, &slot);
+        ability_move(g, value, region, slot);
         return;
     case 'M':
         std::sscanf(line.c_str() + 1, "%d %d %d", &value, &region, &slot);
@@ -102,14 +107,16 @@ TEST_F(Crossings, WithoutTheMendADoubleAcknowledgementEndsTheTurnTwiceOnOneScree
     act(0, 1, Click::region(10, 0));
     act(0, Click::card(0));
     act(1, Click::card(11));
-    act(1, Click::nothing());
-    // Side 0's clicks as the unmended handler makes them: "c" on each.
+    press(1, Click::nothing());
+    // Side 0 clicks twice before side 1's "c" arrives; the unmended handler
+    // sends "c" on every click in the result.
     for (int click = 0; click < 2; ++click) {
         ActiveInstance active(on(0));
+        if (game(0).phase != PHASE_RESULT) continue;
         send_acknowledge();
         acknowledge(game(0), 0);
     }
-    deliver_unchecked(false);
+    deliver_unchecked(true);
     EXPECT_EQ(game(0).current_side, 1);
     EXPECT_EQ(game(1).current_side, 0) << "the second \"c\" ran finish_combat again";
     EXPECT_NE(two.difference(), "");
@@ -131,7 +138,9 @@ TEST_F(Crossings, PieceSixteenIsOfferedNoCardBeforeSideZeroChose) {
         SCOPED_TRACE(side0_card_arrives_first ? "side 0's card arrives first" : "side 1 clicks first");
         position(piece_16_defends);
         act(0, 1, Click::region(10, 0));
-        if (!side0_card_arrives_first) EXPECT_EQ(press(1, Click::card(12)), Lines{});
+        if (!side0_card_arrives_first) {
+            EXPECT_EQ(press(1, Click::card(12)), Lines{});
+        }
         EXPECT_EQ(press(0, Click::card(5)), Lines{"C 5"});
         EXPECT_EQ(press(1, Click::card(12)), Lines{}) << "side 0's card has not arrived";
         two.deliver_all();
@@ -168,9 +177,13 @@ TEST_F(Crossings, NoCardForSideOneWhilePieceZeroMayStillFightWithoutCards) {
         SCOPED_TRACE(side1_clicks_first ? "side 1 clicks first" : "side 0 clicks first");
         position(piece_0_attacks);
         act(0, 0, Click::region(10, 0));
-        if (side1_clicks_first) EXPECT_EQ(press(1, Click::card(14)), Lines{});
+        if (side1_clicks_first) {
+            EXPECT_EQ(press(1, Click::card(14)), Lines{});
+        }
         EXPECT_EQ(press(0, Click::piece(0)), Lines{"C -1"});
-        if (!side1_clicks_first) EXPECT_EQ(press(1, Click::card(14)), Lines{});
+        if (!side1_clicks_first) {
+            EXPECT_EQ(press(1, Click::card(14)), Lines{});
+        }
         two.deliver_all();
         act(0, Click::nothing());
         act(1, Click::nothing());
@@ -188,26 +201,31 @@ TEST_F(Crossings, WithoutTheMendsACardCrossingAFightWithoutCardsIsSpentOnOneScre
     struct Variant {
         const char* name;
         bool stale_card_dropped;  // the receiver's mend alone
+        bool after_the_result;    // compared once both acknowledged
         const char* apart;
     };
+    // With the receiver's mend alone the card is dropped, but side 1's
+    // screen took the undo snapshot of its choice: an undo in the result
+    // would restore different games.
     const Variant variants[] = {
-        {"neither mend", false, "cards[14].used"},
-        {"the receiver's mend alone", true, "snapshots[1]"},
+        {"neither mend", false, true, "cards[14].used: 0 vs 1"},
+        {"the receiver's mend alone", true, false, "snapshots[1].undo_valid: 1 vs 0"},
     };
+    const auto mended = [](GameState& g, const std::string& line) { apply_peer_message(g, line.c_str()); };
+    two.check_lockstep = false;
     for (const Variant& v : variants) {
         SCOPED_TRACE(v.name);
-        two.check_lockstep = false;
         position(piece_0_attacks);
         act(0, 0, Click::region(10, 0));
         press(0, Click::piece(0));
         unmended_card_choice(on(1), 14);
-        deliver_unchecked(true, v.stale_card_dropped ? [](GameState& g, const std::string& line) {
-            apply_peer_message(g, line.c_str());
-        } : std::function<void(GameState&, const std::string&)>(unmended_receiver));
-        two.check_lockstep = true;
-        act(0, Click::nothing());
-        act(1, Click::nothing());
-        two.check_lockstep = false;
+        if (v.stale_card_dropped) deliver_unchecked(true, mended);
+        else deliver_unchecked(true);
+        if (v.after_the_result) {
+            press(0, Click::nothing());
+            press(1, Click::nothing());
+            deliver_unchecked(true, mended);
+        }
         const std::string diff = two.difference();
         EXPECT_NE(diff.find(v.apart), std::string::npos) << diff;
     }
@@ -229,9 +247,13 @@ TEST_F(Crossings, SideOneStepsAsideBeforeAnyCardIsChosen) {
         position(key_piece_can_step_aside);
         act(0, 1, Click::piece(9));
         ASSERT_EQ(game(0).phase, PHASE_DEFENDER_OPTION);
-        if (side0_clicks_first) EXPECT_EQ(press(0, Click::card(5)), Lines{});
+        if (side0_clicks_first) {
+            EXPECT_EQ(press(0, Click::card(5)), Lines{});
+        }
         EXPECT_EQ(press(1, Click::region(4, 0)), Lines{"E 9 4 0"});
-        if (!side0_clicks_first) EXPECT_EQ(press(0, Click::card(5)), Lines{});
+        if (!side0_clicks_first) {
+            EXPECT_EQ(press(0, Click::card(5)), Lines{});
+        }
         two.deliver_all();
         EXPECT_EQ(game(0).current_side, 1);
         EXPECT_EQ(game(0).cards[5].used, 0);
@@ -255,6 +277,8 @@ TEST_F(Crossings, WithoutTheMendAStepAsideCrossingSideZerosCardLeavesTheScreensA
         ability_move(game(1), 9, 4, 0);
     }
     deliver_unchecked(true, unmended_receiver);
+    EXPECT_EQ(game(0).side_choice[0], -1) << "side 0's card went back to its hand";
+    EXPECT_EQ(game(1).side_choice[0], 5) << "the card landed after the fight, ready for the next one";
     EXPECT_NE(two.difference(), "");
 }
 
@@ -287,6 +311,14 @@ TEST_F(Crossings, LeavingTheDefendersOptionSkipsNoFirstStrike) {
 }
 
 // ---- undo ----
+
+// Side 0's piece 1 (region 13) may attack piece 17 in region 10.
+void plain_attack_and_cards(GameState& g) {
+    put_pieces(g, 13, {1});
+    put_pieces(g, 10, {17});
+    put_pieces(g, 0, {9});
+    put_pieces(g, 15, {3});
+}
 
 // Side 1's piece 17 (region 3) may attack side 0's piece 1 in region 7.
 void side_1_may_attack(GameState& g) {
@@ -323,10 +355,11 @@ TEST_F(Crossings, CrossedUndoRequestsTheServersWins) {
     }
 }
 
-// Side 1 attacks and asks to take the attack back; side 0 accepts. The
-// click side 1 makes meanwhile (a fight card) is held until the answer,
-// for three seconds at most. After that the window left is open: the card
-// crosses the answer and the screens part.
+// Side 1 attacks and asks to take the attack back; side 0 accepts at once.
+// The click side 1 makes meanwhile (a fight card) is held until the answer,
+// for UNDO_HOLD_MS at most. The window left: an answer that spends longer
+// on its way than the hold (the offer lapses UNDO_HOLD_MS - UNDO_OFFER_MS
+// before the hold ends) is crossed by the card and the screens part.
 TEST_F(Crossings, TheRequesterIsHeldUntilTheAnswer) {
     enum When { ANSWER_FIRST, CLICK_FIRST, AFTER_THE_WAIT };
     for (When when : {ANSWER_FIRST, CLICK_FIRST, AFTER_THE_WAIT}) {
@@ -338,7 +371,7 @@ TEST_F(Crossings, TheRequesterIsHeldUntilTheAnswer) {
         EXPECT_EQ(press(0, Click::button(BUTTON_UNDO_ACCEPT)), Lines{"U"});
         if (when == ANSWER_FIRST) two.deliver_all();
         if (when == AFTER_THE_WAIT) {
-            two.advance_clock(3000);
+            two.advance_clock(UNDO_HOLD_MS);
             two.check_lockstep = false;
         }
         const Lines sent = press(1, Click::card(12));
@@ -354,58 +387,88 @@ TEST_F(Crossings, TheRequesterIsHeldUntilTheAnswer) {
     }
 }
 
-TEST_F(Crossings, APeersGameActionEndsTheWait) {
+// The peer plays on instead of answering: its move hides the offer there,
+// but here it may as well have crossed the request (see
+// ARequestCrossedByAMoveIsAnsweredAlike), so the requester waits out its
+// hold before it plays.
+TEST_F(Crossings, APeersGameActionDoesNotEndTheWait) {
     position(side_1_may_attack);
     act(0, 1, Click::region(4, 0));
     EXPECT_EQ(act(0, Click::line("undo")), Lines{"u"});
     EXPECT_EQ(game(1).buttons[BUTTON_UNDO_ACCEPT].visible, 1);
     EXPECT_EQ(act(1, 17, Click::region(6, 0)), Lines{"M 17 6 0"}) << "side 1 plays on instead";
     EXPECT_EQ(game(1).buttons[BUTTON_UNDO_ACCEPT].visible, 0);
+    EXPECT_TRUE(on(0).undo_request_pending);
+    EXPECT_EQ(act(0, 1, Click::region(1, 0)), Lines{}) << "still held";
+    two.advance_clock(UNDO_HOLD_MS);
+    EXPECT_EQ(act(0, 1, Click::region(1, 0)), Lines{"M 1 1 0"});
     EXPECT_FALSE(on(0).undo_request_pending);
-    EXPECT_EQ(act(0, 1, Click::region(3, 0)), Lines{"M 1 3 0"});
 }
 
-// After its wait, the requester reorders a stack or acknowledges a result
-// first. Neither hides the peer's offer there (no rule action runs), so the
-// request must stand: an accepted undo is applied on both screens. Taken
-// for a withdrawal, the "U" would be dropped by the requester alone.
-TEST_F(Crossings, AStackOrderOrAFirstAcknowledgementKeepsTheRequest) {
+// The offer lapses before the requester's hold ends: a player who is free
+// again can no longer be taken back by a late accept. Within the hold the
+// requester's game clicks (a stack reordered, a result acknowledged) wait.
+TEST_F(Crossings, TheOfferLapsesBeforeTheHoldEnds) {
     struct Case {
         const char* name;
-        bool withdraw_as_before;  // the requester drops its request on its own line
+        void (*build)(GameState&);
+        int side_to_move;
+        Click held;
+        Lines sent_after_the_hold;
     };
-    for (const Case& c : {Case{"mended", false}, Case{"withdrawn as before", true}}) {
+    const Case cases[] = {
+        {"a stack reordered in the own turn",
+         [](GameState& g) {
+             put_pieces(g, 0, {9, 10});
+             put_pieces(g, 15, {1});
+         },
+         1, Click::region(0, 0).with_mouse(MOUSE_MIDDLE), {"X 0"}},
+        {"a result acknowledged", attacker_falls, 0, Click::nothing(), {"c"}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // A stack order in the requester's own turn.
-        position([](GameState& g) {
-            put_pieces(g, 0, {9, 10});
-            put_pieces(g, 15, {1});
-        }, 1);
-        two.check_lockstep = !c.withdraw_as_before;
+        position(c.build, c.side_to_move);
+        if (c.side_to_move == 0) {
+            act(0, 1, Click::region(10, 0));
+            act(0, Click::card(0));
+            act(1, Click::card(11));
+            ASSERT_EQ(game(1).phase, PHASE_RESULT);
+        }
         EXPECT_EQ(act(1, Click::line("undo")), Lines{"u"});
-        two.advance_clock(3000);
-        EXPECT_EQ(act(1, Click::region(0, 0).with_mouse(MOUSE_MIDDLE)), Lines{"X 0"});
-        EXPECT_TRUE(on(1).undo_request_pending);
-        EXPECT_EQ(game(0).buttons[BUTTON_UNDO_ACCEPT].visible, 1);
-        if (c.withdraw_as_before) on(1).undo_request_pending = false;
-        EXPECT_EQ(act(0, Click::button(BUTTON_UNDO_ACCEPT)), Lines{"U"});
-        EXPECT_EQ(two.difference() == "", !c.withdraw_as_before);
+        EXPECT_EQ(act(1, c.held), Lines{}) << "held";
+        two.advance_clock(UNDO_OFFER_MS);
+        EXPECT_EQ(act(0, Click::button(BUTTON_UNDO_ACCEPT)), Lines{}) << "the offer has lapsed";
+        EXPECT_EQ(game(0).buttons[BUTTON_UNDO_ACCEPT].visible, 0);
+        EXPECT_EQ(act(1, c.held), Lines{}) << "still held";
+        two.advance_clock(UNDO_HOLD_MS - UNDO_OFFER_MS);
+        EXPECT_EQ(act(1, c.held), c.sent_after_the_hold);
+    }
+}
 
-        // The first acknowledgement of a result.
-        position(attacker_falls);
+// Asked twice before the answer: one request goes out, so one answer
+// comes. Sent twice, the peer shows the second offer after accepting the
+// first and its second answer takes back on its screen only.
+TEST_F(Crossings, OneUndoRequestAtATime) {
+    for (bool mended : {true, false}) {
+        SCOPED_TRACE(mended ? "mended" : "asked twice as before");
+        position(plain_attack_and_cards);
         two.check_lockstep = true;
         act(0, 1, Click::region(10, 0));
-        act(0, Click::card(0));
-        act(1, Click::card(11));
-        two.check_lockstep = !c.withdraw_as_before;
-        EXPECT_EQ(act(1, Click::line("undo")), Lines{"u"});
-        two.advance_clock(3000);
-        EXPECT_EQ(act(1, Click::nothing()), Lines{"c"});
-        EXPECT_EQ(game(0).buttons[BUTTON_UNDO_ACCEPT].visible, 1);
-        if (c.withdraw_as_before) on(1).undo_request_pending = false;
-        EXPECT_EQ(act(0, Click::button(BUTTON_UNDO_ACCEPT)), Lines{"U"});
-        EXPECT_EQ(two.difference() == "", !c.withdraw_as_before);
-        if (!c.withdraw_as_before) EXPECT_EQ(game(1).phase, PHASE_CHOOSE_CARDS);
+        act(0, Click::card(5));
+        two.check_lockstep = mended;
+        EXPECT_EQ(press(0, Click::line("undo")), Lines{"u"});
+        if (mended) {
+            EXPECT_EQ(press(0, Click::line("undo")), Lines{});
+        } else {
+            ActiveInstance active(on(0));
+            send_undo_request();
+        }
+        two.deliver_one(on(1));
+        EXPECT_EQ(press(1, Click::button(BUTTON_UNDO_ACCEPT)), Lines{"U"});
+        EXPECT_EQ(press(1, Click::card(11)), Lines{"C 11"}) << "side 1 plays on";
+        two.deliver_all();
+        act(1, Click::button(BUTTON_UNDO_ACCEPT));
+        EXPECT_EQ(two.difference() == "", mended);
     }
 }
 
@@ -422,25 +485,60 @@ TEST_F(Crossings, AStackOrderOfThePeerDeclinesTheOffer) {
     EXPECT_EQ(game(0).buttons[BUTTON_UNDO_ACCEPT].visible, 0);
 }
 
-// What is left: a request that crosses a game action of the peer (the
-// peer acted before the request arrived). The requester takes the action
-// for a withdrawal; the peer shows the offer after its action and may
-// accept it. No mend without a new message.
-TEST_F(Crossings, TheUndoWindowThatIsLeft) {
-    two.check_lockstep = false;
-    position(side_1_may_attack);
-    act(0, 1, Click::region(4, 0));
-    press(0, Click::line("undo"));
-    press(1, Click::piece(17));
-    EXPECT_EQ(press(1, Click::region(6, 0)), Lines{"M 17 6 0"});
-    two.deliver_all();
-    EXPECT_FALSE(on(0).undo_request_pending);
-    EXPECT_EQ(act(1, Click::button(BUTTON_UNDO_ACCEPT)), Lines{"U"});
-    EXPECT_NE(two.difference(), "");
+// A request that crosses a game action of the peer: the peer shows the
+// offer after its action and may accept it. The requester, still held,
+// applies the answer after that action as well, so both take back alike.
+// Without the mend, the peer's action withdrew the request and the
+// requester dropped the answer the peer had applied.
+TEST_F(Crossings, ARequestCrossedByAMoveIsAnsweredAlike) {
+    const auto withdrawing_receiver = [](GameState& g, const std::string& line) {
+        if (is_game_message(line[0])) instance().undo_request_pending = false;
+        apply_peer_message(g, line.c_str());
+    };
+    for (bool mended : {true, false}) {
+        for (bool request_first : {true, false}) {
+            SCOPED_TRACE(std::string(mended ? "mended" : "unmended") + (request_first ? ", request arrives first" : ", crossing"));
+            position(side_1_may_attack);
+            two.check_lockstep = true;
+            act(0, 1, Click::region(4, 0));
+            two.check_lockstep = false;
+            EXPECT_EQ(press(0, Click::line("undo")), Lines{"u"});
+            if (request_first) two.deliver_one(on(1));
+            press(1, Click::piece(17));
+            EXPECT_EQ(press(1, Click::region(6, 0)), Lines{"M 17 6 0"});
+            if (!request_first) two.deliver_one(on(1));
+            if (mended) two.deliver_one(on(0));
+            else two.deliver_one_with(on(0), withdrawing_receiver);
+            const Lines answer = press(1, Click::button(BUTTON_UNDO_ACCEPT));
+            two.deliver_all();
+            if (request_first) {
+                EXPECT_EQ(answer, Lines{}) << "the move hid the offer";
+                EXPECT_EQ(two.difference(), "");
+                continue;
+            }
+            EXPECT_EQ(answer, Lines{"U"});
+            if (!mended) {
+                EXPECT_NE(two.difference(), "");
+                continue;
+            }
+            EXPECT_EQ(two.difference(), "");
+            // Side 1's move ended its turn and so took side 0's snapshot
+            // anew on both screens: the undo goes back to that.
+            for (int side = 0; side < 2; ++side) {
+                EXPECT_EQ(game(side).pieces[1].place, 4);
+                EXPECT_EQ(game(side).pieces[17].place, 6);
+                EXPECT_EQ(game(side).current_side, 0);
+            }
+        }
+    }
 }
 
 // ---- concessions ----
 
+// The result counts once and alike. The finished boards differ by the
+// crossing move until the next game lays them out afresh, but a finished
+// board decides nothing (no undo after a concession), so the two games
+// agree throughout.
 TEST_F(Crossings, AMoveCrossingAConcessionIsDroppedAfterTheGame) {
     for (bool move_arrives_first : {false, true}) {
         SCOPED_TRACE(move_arrives_first ? "the move arrives first" : "crossing");
@@ -453,11 +551,43 @@ TEST_F(Crossings, AMoveCrossingAConcessionIsDroppedAfterTheGame) {
         if (move_arrives_first) two.deliver_one(on(1));
         EXPECT_EQ(press(1, Click::line("concede")), Lines{"V"});
         two.deliver_all();
+        for (int side = 0; side < 2; ++side) {
+            EXPECT_EQ(game(side).phase, PHASE_RESULT);
+            EXPECT_EQ(game(side).after_ack, AFTER_ACK_NEW_CHOICE);
+        }
         EXPECT_EQ(game(0).wins[0], 1);
         EXPECT_EQ(game(1).losses[1], 1);
+        if (!move_arrives_first) {
+            EXPECT_NE(game(0).pieces[1].place, game(1).pieces[1].place);
+        }
         act(0, Click::nothing());
         act(1, Click::nothing());
         EXPECT_EQ(game(0).phase, PHASE_FIRST_PLAYER);
+        two.choose_tokens(0, 1);
+        EXPECT_EQ(two.difference(), "");
+    }
+}
+
+// After a concession crossed by a move, the mover's screen has taken a
+// snapshot (the end of its turn) that the conceder's never took. A
+// concession is therefore never taken back: neither player may ask.
+TEST_F(Crossings, NoUndoAfterAConcession) {
+    for (bool move_arrives_first : {false, true}) {
+        SCOPED_TRACE(move_arrives_first ? "the move arrives first" : "crossing");
+        position([](GameState& g) {
+            put_pieces(g, 13, {1});
+            put_pieces(g, 3, {9});
+            put_pieces(g, 0, {17});
+        }, 1);
+        act(1, 17, Click::region(1, 0));
+        press(0, Click::piece(1));
+        press(0, Click::region(10, 0));
+        if (move_arrives_first) two.deliver_one(on(1));
+        press(1, Click::line("concede"));
+        two.deliver_all();
+        for (int side = 0; side < 2; ++side)
+            EXPECT_EQ(act(side, Click::line("undo")), Lines{}) << "side " << side;
+        EXPECT_EQ(two.difference(), "");
     }
 }
 

@@ -14,6 +14,7 @@
 #include "rules/lockstep.h"
 #include "scene/arrange.h"
 #include "tests/support/lockstep_fixture.h"
+#include "tests/support/random_player.h"
 
 namespace {
 
@@ -332,7 +333,7 @@ const Scenario GUARD_AND_HOME[] = {
     {"a click on region 11 lets it through", jump_past_the_guard, 1,
      {JUMP, click(0, Click::region(13, 0), {}), click(0, Click::region(11, 1), {"k"}), card(0, 0), card(1, 11), ack(0),
       ack(1)},
-     {12}, PHASE_TURN, 0},
+     {12}, PHASE_TURN, 0, [](const GameState& g) { EXPECT_EQ(g.intercept_piece, -1) << "the jumper has fallen"; }},
     {"a click on the jumper lets it through", jump_past_the_guard, 1,
      {JUMP, click(0, Click::piece(12), {"k"}), card(0, 0), card(1, 11), ack(0), ack(1)}, {12}, PHASE_TURN, 0},
     {"with the guard away any click lets it through",
@@ -457,7 +458,15 @@ TEST_F(LockstepGames, EveryTokenPairInEveryOrder) {
                 EXPECT_EQ(server.game.phase, PHASE_DEPLOYMENT);
                 EXPECT_EQ(client.game.phase, PHASE_DEPLOYMENT);
                 EXPECT_EQ(client.local_side, 1 - server.local_side);
-                if (server_token != 2) EXPECT_EQ(server.local_side, server_token == 0 ? 1 : 0);
+                // "G" comes last; a "P" that leads to it goes out before it.
+                const std::vector<std::string>& t = two.transcript();
+                EXPECT_EQ(t.back().substr(0, 4), "S G ");
+                if (order == TokenOrder::ClientFirst) {
+                    EXPECT_EQ(t[t.size() - 2], "S P " + std::to_string(server_token));
+                }
+                if (server_token != 2) {
+                    EXPECT_EQ(server.local_side, server_token == 0 ? 1 : 0);
+                }
             }
         }
     }
@@ -537,6 +546,24 @@ TEST_F(LockstepGames, AnUndoInAFightGoesBackToBeforeTheCards) {
     EXPECT_EQ(act(1, Click::card(12)), Lines{"C 12"});
 }
 
+// Card 21 is spent before its turn ends, so the snapshot that the end of
+// the turn takes holds it spent: an undo of side 0's next move keeps it so.
+TEST_F(LockstepGames, TheReturnCardStaysSpentAfterAnUndoOfTheNextMove) {
+    position([](GameState& g) {
+        put_pieces(g, 0, {9});
+        put_pieces(g, 13, {1});
+    }, 1);
+    EXPECT_EQ(act(1, Click::card(21)), Lines{"S 21"});
+    EXPECT_EQ(act(0, 1, Click::region(10, 0)), Lines{"M 1 10 0"});
+    EXPECT_EQ(act(0, Click::line("undo")), Lines{"u"});
+    EXPECT_EQ(act(1, Click::button(BUTTON_UNDO_ACCEPT)), Lines{"U"});
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_EQ(game(side).pieces[1].place, 13);
+        EXPECT_EQ(game(side).pieces[16].place, 11);
+        EXPECT_EQ(game(side).cards[21].used, 1);
+    }
+}
+
 // ---- the end of a game ----
 
 struct EndCase {
@@ -607,33 +634,23 @@ TEST_F(LockstepGames, EachWayToWinCountsOnceAndTheNextChoiceFollows) {
     }
 }
 
-}  // namespace
+// ---- random play ----
 
-#include <cstdlib>
-#include "tests/support/random_player.h"
-namespace {
-TEST(Explore, RandomGames) {
-    const char* from = std::getenv("SEED_FROM");
-    const char* to = std::getenv("SEED_TO");
-    for (uint32_t seed = from ? std::atoi(from) : 1; seed <= (to ? std::atoi(to) : 6); ++seed) {
+// Random legal play in which now and then both players click at the same
+// moment, before either hears of the other: whatever they do, the two
+// games agree after every delivery (the harness compares them) and the
+// game ends with the next first-player choice.
+TEST(RandomPlay, CrossedClicksNeverPartTheScreens) {
+    for (uint32_t seed : {3u, 11u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
         TwoInstances two;
         two.start();
-        RandomPlayer player(two, seed, std::getenv("CROSS") != nullptr);
-        InputLog log;
-        const bool ok = player.play_game(log, 1500);
-        std::printf("seed %u ok %d inputs %zu lines %zu phase %d/%d wins s:%d %d %d %d\n", seed, ok, log.size(),
-                    two.transcript().size(), two.server().game.phase, two.client().game.phase,
-                    two.server().game.wins[0], two.server().game.wins[1], two.server().game.losses[0],
-                    two.server().game.losses[1]);
-        int counts[128] = {0};
-        for (const std::string& l : two.transcript()) counts[(unsigned char)l[2]]++;
-        std::string hist;
-        for (int c = 33; c < 128; ++c) if (counts[c]) hist += std::string(1, (char)c) + std::to_string(counts[c]) + " ";
-        std::printf("   %s\n", hist.c_str());
-        if (::testing::Test::HasFailure()) {
-            for (size_t i = log.size() > 20 ? log.size() - 20 : 0; i < log.size(); ++i) std::printf("  %s\n", log[i].c_str());
-            break;
-        }
+        RandomPlayer player(two, seed, true);
+        InputLog inputs;
+        EXPECT_TRUE(player.play_game(inputs, 600));
+        EXPECT_EQ(two.server().game.phase, PHASE_FIRST_PLAYER);
+        EXPECT_EQ(two.client().game.phase, PHASE_FIRST_PLAYER);
     }
 }
+
 }  // namespace

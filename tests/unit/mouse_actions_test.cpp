@@ -172,8 +172,7 @@ INSTANTIATE_TEST_SUITE_P(MouseActions, DeploymentClicks, ::testing::ValuesIn(DEP
 
 // Side 1's piece 17 has attacked side 0's piece 1 in region 7 and lost;
 // both players look at the result.
-void attack_lost_by_side_1(LockstepTest& t, TwoInstances& two) {
-    (void)t;
+void attack_lost_by_side_1(TwoInstances& two) {
     two.start_position(1, [](GameState& g) {
         put_pieces(g, 3, {17});
         put_pieces(g, 7, {1});
@@ -198,7 +197,7 @@ TEST_F(MouseActions, TheAcknowledgingClickAlsoPicksUpAPieceWhenTheOwnTurnStarts)
     };
     for (const AckCase& c : cases) {
         SCOPED_TRACE(c.name);
-        attack_lost_by_side_1(*this, two);
+        attack_lost_by_side_1(two);
         EXPECT_EQ(act(1, 17, Click::region(7, 0)), (Lines{"M 17 7 0"}));
         EXPECT_EQ(act(0, Click::card(0)), Lines{"C 0"});
         EXPECT_EQ(act(1, Click::card(11)), Lines{"C 11"});
@@ -212,12 +211,62 @@ TEST_F(MouseActions, TheAcknowledgingClickAlsoPicksUpAPieceWhenTheOwnTurnStarts)
     }
 }
 
+// In a turn the held piece is raised; another own piece takes its place,
+// the held piece itself or an unreachable region changes nothing, and the
+// move lets it go.
+TEST_F(MouseActions, InATurnTheHeldPieceIsRaisedUntilItMoves) {
+    position([](GameState& g) {
+        put_pieces(g, 13, {1});
+        put_pieces(g, 15, {3});
+        put_pieces(g, 3, {17});
+        put_pieces(g, 0, {9});
+    });
+    const auto raised = [&](int piece) { return game(0).pieces[piece].target.z == LIFT_Z; };
+    EXPECT_EQ(act(0, Click::piece(1)), Lines{});
+    EXPECT_TRUE(raised(1));
+    EXPECT_EQ(act(0, Click::piece(3)), Lines{});
+    EXPECT_FALSE(raised(1));
+    EXPECT_TRUE(raised(3));
+    EXPECT_EQ(on(0).selected_piece, 3);
+    for (const Click& nothing_done : {Click::piece(3), Click::piece(17), Click::region(10, 0), Click::nothing()}) {
+        EXPECT_EQ(act(0, nothing_done), Lines{}) << describe(nothing_done);
+        EXPECT_EQ(on(0).selected_piece, 3);
+    }
+    EXPECT_EQ(act(0, Click::region(14, 1)), Lines{"M 3 14 1"});
+    EXPECT_EQ(on(0).selected_piece, -1);
+    EXPECT_FALSE(raised(3));
+}
+
+// A jump from 4 into an empty region 11 ends side 1's turn; side 0 picks
+// up its guard and clicks it again to strike the jumper. Acknowledging
+// that result lets the guard go: the turn goes on with nothing held.
+TEST_F(MouseActions, AfterStrikingTheJumperNothingIsHeld) {
+    position([](GameState& g) {
+        put_pieces(g, 4, {12});
+        put_pieces(g, 7, {1});
+        put_pieces(g, 0, {9});
+        put_pieces(g, 15, {3});
+    }, 1);
+    EXPECT_EQ(act(1, 12, Click::region(11, 0)), Lines{"M 12 11 0"});
+    EXPECT_EQ(act(0, Click::piece(1)), Lines{});
+    EXPECT_EQ(on(0).selected_piece, 1);
+    EXPECT_EQ(act(0, Click::piece(1)), Lines{"K"});
+    EXPECT_EQ(act(0, Click::nothing()), Lines{"c"});
+    EXPECT_EQ(on(0).selected_piece, -1);
+    EXPECT_EQ(act(1, Click::nothing()), Lines{"c"});
+    EXPECT_EQ(game(0).phase, PHASE_TURN);
+    EXPECT_EQ(on(0).selected_piece, -1);
+    EXPECT_EQ(game(0).pieces[1].target.z, 0);
+    EXPECT_EQ(act(0, 3, Click::region(14, 0)), Lines{"M 3 14 0"});
+}
+
 // ---- the defender's options ----
 
 // Piece 9 defends with piece 10 beside it and no free step aside; a click
-// on piece 10 substitutes it, and the next option, now seeing piece 10 as
-// the defender and the click on it, substitutes a second time.
-TEST_F(MouseActions, AClickOnPieceTenSubstitutesTwice) {
+// on piece 10 substitutes it once. (The next option, seeing piece 10 as
+// the defender and the click on it, used to send a second "H", which the
+// peer refuses once the option is over.)
+TEST_F(MouseActions, AClickOnPieceTenSubstitutesOnce) {
     position([](GameState& g) {
         put_pieces(g, 7, {1});
         put_pieces(g, 4, {9, 10});
@@ -227,7 +276,7 @@ TEST_F(MouseActions, AClickOnPieceTenSubstitutesTwice) {
     });
     EXPECT_EQ(act(0, 1, Click::piece(9)), (Lines{"M 1 4 10", "A 1 9"}));
     ASSERT_EQ(game(0).phase, PHASE_DEFENDER_OPTION);
-    EXPECT_EQ(act(1, Click::piece(10)), (Lines{"H", "H"}));
+    EXPECT_EQ(act(1, Click::piece(10)), (Lines{"H"}));
     for (int side = 0; side < 2; ++side) {
         EXPECT_EQ(game(side).defender, 10);
         EXPECT_EQ(game(side).fighter_side1, 10);

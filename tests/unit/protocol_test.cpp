@@ -142,7 +142,10 @@ TEST_F(Receiver, EveryMessageIsBuiltAndAppliedWithItsFields) {
          }},
         // The server sends the side the client is to play, whatever it played before.
         {BUILD((sender.remote_side = 0, send_new_game(sender.game))), "G 0 517", 1,
-         [](Receiver& r) { r.g.phase = PHASE_WAITING; },
+         [](Receiver& r) {
+             r.g.phase = PHASE_WAITING;
+             r.inst.is_server = false;
+         },
          [](const GameState& g, const Instance& inst) {
              EXPECT_EQ(inst.local_side, 0);
              EXPECT_EQ(inst.remote_side, 1);
@@ -164,18 +167,33 @@ TEST_F(Receiver, EveryMessageIsBuiltAndAppliedWithItsFields) {
              EXPECT_EQ(g.pieces[3].place, 14);
              EXPECT_EQ(g.pieces[7].place, 13);
          }},
-        {BUILD(send_declare_ready(4)), "R 4", 0, [](Receiver& r) { r.g.phase = PHASE_DEPLOYMENT; },
+        {BUILD(send_declare_ready(4)), "R 4", 0,
+         [](Receiver& r) {
+             // Side 1 has placed all its pieces.
+             r.g.phase = PHASE_DEPLOYMENT;
+             put_pieces(r.g, 0, {9, 10, 11, 12});
+             put_pieces(r.g, 1, {13});
+             put_pieces(r.g, 2, {14});
+             put_pieces(r.g, 3, {15});
+             put_pieces(r.g, 4, {16});
+             put_pieces(r.g, 5, {17});
+             r.g.to_deploy[1] = 0;
+         },
          [](const GameState& g, const Instance&) {
              EXPECT_EQ(g.side_done[1], 1);
              EXPECT_EQ(g.side_done[0], 0);
          }},
-        {BUILD(send_move_piece(3, 8, 0)), "M 3 8 0", 1, [](Receiver& r) { put_pieces(r.g, 9, {3}); },
+        {BUILD(send_move_piece(3, 8, 0)), "M 3 8 0", 1, [](Receiver& r) { put_pieces(r.g, 12, {3}); },
          [](const GameState& g, const Instance&) {
              EXPECT_EQ(g.pieces[3].place, 8);
              EXPECT_EQ(g.regions[8].occupants[0], 3);
              EXPECT_EQ(g.pieces[17].visible, 0) << "fallen pieces retired first";
          }},
-        {BUILD(send_cycle_region(7)), "X 7", 0, [](Receiver& r) { put_pieces(r.g, 7, {9, 10, 11}); },
+        {BUILD(send_cycle_region(7)), "X 7", 0,
+         [](Receiver& r) {
+             put_pieces(r.g, 7, {9, 10, 11});
+             r.g.current_side = 1;
+         },
          [](const GameState& g, const Instance&) {
              EXPECT_EQ(g.regions[7].occupants[0], 10);
              EXPECT_EQ(g.regions[7].occupants[1], 11);
@@ -185,6 +203,8 @@ TEST_F(Receiver, EveryMessageIsBuiltAndAppliedWithItsFields) {
          [](Receiver& r) {
              put_pieces(r.g, 7, {12, 13, 2});
              r.g.phase = PHASE_CHOOSE_TARGET;
+             r.g.attacker = 2;
+             r.g.battle_region = 7;
          },
          [](const GameState& g, const Instance&) {
              EXPECT_EQ(g.attacker, 2);
@@ -226,8 +246,8 @@ TEST_F(Receiver, EveryMessageIsBuiltAndAppliedWithItsFields) {
              EXPECT_EQ(g.side_choice[1], -1);
              EXPECT_EQ(g.pieces[9].place, 7);
          }},
-        {BUILD(send_ability_move(9, 8, 0)), "E 9 8 0", 0, [](Receiver& r) { r.fight(0, 9, 7, PHASE_DEFENDER_OPTION); },
-         [](const GameState& g, const Instance&) { EXPECT_EQ(g.pieces[9].place, 8); }},
+        {BUILD(send_ability_move(9, 5, 0)), "E 9 5 0", 0, [](Receiver& r) { r.fight(0, 9, 4, PHASE_DEFENDER_OPTION); },
+         [](const GameState& g, const Instance&) { EXPECT_EQ(g.pieces[9].place, 5); }},
         {BUILD(send_substitute_defender()), "H", 0,
          [](Receiver& r) {
              r.fight(0, 9, 7, PHASE_DEFENDER_OPTION);
@@ -566,13 +586,15 @@ TEST_F(Receiver, ChatStatusAndScoreStillWorkAfterTheGameIsOver) {
     EXPECT_EQ(g.phase, PHASE_FIRST_PLAYER);
 }
 
-TEST_F(Receiver, GameMessagesWithdrawTheOwnUndoRequest) {
+// A game message of the peer may have crossed the request (the peer then
+// shows the offer after it): only the answer ends the own request.
+TEST_F(Receiver, OnlyTheAnswerEndsTheOwnUndoRequest) {
     struct Case {
         const char* line;
         bool withdraws;
     } cases[] = {
-        {"X 7", true},  {"S 20", true}, {"C 5", true},   // stale here, still the peer acting
-        {"! hi", false}, {"?", false},  {"$", false}, {"Z", false}, {"X 99", false},
+        {"X 7", false},  {"S 20", false}, {"C 5", false}, {"! hi", false}, {"?", false},
+        {"$", false},    {"Z", false},    {"X 99", false}, {"U", true},
     };
     for (const Case& c : cases) {
         reset(0);
@@ -762,8 +784,8 @@ TEST_F(Crossing, MoveCrossingAConcession) {
     }
 }
 
-// Both concede at once: each counts its own concession once, not a
-// concession and a win.
+// Both concede at once: each screen counts its own concession first, so
+// the two would count opposite results. The game counts for neither.
 TEST_F(Crossing, TwoConcessionsCross) {
     put(9, {3});
     put(3, {9});
@@ -773,8 +795,9 @@ TEST_F(Crossing, TwoConcessionsCross) {
     EXPECT_EQ(deliver(1), MessageResult::Ignored);
     for (int s = 0; s < 2; ++s) {
         const GameState& g = game(s);
-        EXPECT_EQ(g.losses[s], 1);
-        EXPECT_EQ(g.wins[0] + g.wins[1] + g.losses[1 - s], 0);
+        EXPECT_EQ(g.wins[0] + g.wins[1] + g.losses[0] + g.losses[1], 0) << "side " << s;
+        EXPECT_EQ(g.phase, PHASE_RESULT);
+        EXPECT_EQ(g.after_ack, AFTER_ACK_NEW_CHOICE);
     }
 }
 

@@ -1,0 +1,67 @@
+#!/bin/sh
+# Two computer players, each a process of its own, play whole games over
+# real TCP on loopback (the server takes a port the system chooses). Each
+# prints every game's result with a digest of its game-deciding state; the
+# two must agree game by game, and both must leave with status 0 once the
+# game count is reached.
+# Usage: bot_selfplay.sh BUILD_DIR SOURCE_DIR
+build=$(cd "${1:?build dir}" && pwd) || exit 1
+src=$(cd "${2:?source dir}" && pwd) || exit 1
+exe="$build/dravolinth-bot"
+games=4
+[ -x "$exe" ] || { echo "no executable $exe"; exit 1; }
+
+work=$(mktemp -d)
+server_pid="" client_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2> /dev/null
+  [ -n "$client_pid" ] && kill "$client_pid" 2> /dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp "$src/assets/drav.dat" "$work/" || exit 1
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The server chooses the chance token at once; the client completes the
+# pair. One player is a random one in the last run, so that both kinds of
+# player meet.
+run() {
+  tag=$1 client_extra=$2
+  (cd "$work" && exec timeout 120 "$exe" -s -p:0 -d:0 -g:$games -r:7 -t:2 > "$tag.server" 2>&1) &
+  server_pid=$!
+  port="" tries=0
+  while [ -z "$port" ] && [ $tries -lt 100 ]; do
+    port=$(sed -n 's/^Listening on port \([0-9]*\)$/\1/p' "$work/$tag.server")
+    [ -z "$port" ] && sleep 0.1
+    tries=$((tries + 1))
+  done
+  [ -n "$port" ] || { fail "$tag: the server did not listen"; return; }
+  (cd "$work" && exec timeout 120 "$exe" -c:127.0.0.1 -p:"$port" -d:0 -g:$games -r:8 $client_extra > "$tag.client" 2>&1) &
+  client_pid=$!
+  wait "$client_pid"; client_status=$?; client_pid=""
+  wait "$server_pid"; server_status=$?; server_pid=""
+  [ "$client_status" -eq 0 ] || fail "$tag: client ended with status $client_status"
+  [ "$server_status" -eq 0 ] || fail "$tag: server ended with status $server_status"
+  for role in server client; do
+    grep '^Game [0-9]* over' "$work/$tag.$role" | awk '{print $2, $13}' > "$work/$tag.$role.digests"
+    n=$(wc -l < "$work/$tag.$role.digests")
+    [ "$n" -eq $games ] || fail "$tag: the $role finished $n of $games games"
+    grep -q 'refused: 0$' "$work/$tag.$role" || fail "$tag: the $role chose a pick the game did not act on"
+  done
+  cmp -s "$work/$tag.server.digests" "$work/$tag.client.digests" ||
+    fail "$tag: the digests differ: $(paste -d' ' "$work/$tag.server.digests" "$work/$tag.client.digests" | tr '\n' ';')"
+}
+
+run sensible ""
+run random "--random"
+
+if [ "$failures" -ne 0 ]; then
+  for f in "$work"/*.server "$work"/*.client; do
+    echo "--- $(basename "$f") (last lines)"
+    tail -n 8 "$f"
+  done
+  exit 1
+fi
+echo "two computer players: $games games each run, the same digest at every game end"

@@ -1,0 +1,576 @@
+#!/usr/bin/env python3
+"""Network faults between real processes on loopback, as one table.
+
+Each row starts the real game (under the display the caller provides)
+against another real game or against a fake peer written here that speaks
+the greeting lines and then whatever the fault needs, and checks what the
+game does: it reports a lost peer and ends with status 0 within a second,
+drops a silent or babbling client and goes on listening, reassembles half
+lines, drops over-long lines without losing the next one, works through a
+flood in order, and gets over a refused connection. Throughout, the game
+must stay responsive: a line typed into its window reaches the peer, or a
+key ends it at once.
+
+Usage: network_faults.py BUILD_DIR SOURCE_DIR   (port 5555 must be free)
+Prints the table; exit status 1 when a row fails.
+"""
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+PORT = 5555
+FONT = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"
+GREETING_TIMEOUT_S = 5    # the server drops a client that does not greet
+REPLY_TIMEOUT_S = 20      # the client gives up waiting for the answer
+LOST_PEER_LIMIT_S = 1.0   # a lost peer ends the game within this
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_until(seconds, test, step=0.02):
+    end = time.monotonic() + seconds
+    while True:
+        value = test()
+        if value:
+            return value
+        if time.monotonic() >= end:
+            return None
+        time.sleep(step)
+
+
+class Game:
+    """One run of the real program in a directory of its own."""
+
+    def __init__(self, work, name, *args):
+        self.dir = os.path.join(work, name)
+        os.mkdir(self.dir)
+        for f in ("drav.dat", "Texture1.png", "Texture2.png"):
+            src = os.path.join(SOURCE, "assets", f)
+            if os.path.exists(src):
+                shutil.copy(src, self.dir)
+        shutil.copy(FONT, os.path.join(self.dir, "arial.ttf"))
+        self.out_path = os.path.join(self.dir, "out")
+        self.out = open(self.out_path, "wb")
+        self.proc = subprocess.Popen([EXE] + list(args), cwd=self.dir, stdin=subprocess.DEVNULL,
+                                     stdout=self.out, stderr=subprocess.STDOUT)
+        self.window = None
+
+    def text(self):
+        with open(self.out_path, "rb") as f:
+            return f.read().decode("latin-1")
+
+    def printed(self, what, seconds):
+        return wait_until(seconds, lambda: what in self.text())
+
+    def status(self, seconds):
+        try:
+            return self.proc.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def stop(self):
+        if self.running():
+            self.proc.kill()
+            self.proc.wait()
+        self.out.close()
+
+    def rss_kb(self):
+        with open("/proc/%d/status" % self.proc.pid) as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        return 0
+
+    def find_window(self, seconds=30):
+        def search():
+            r = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.proc.pid),
+                                "--name", "^Dravolinth$"], capture_output=True, text=True)
+            ids = r.stdout.split()
+            return ids[-1] if ids else None
+        self.window = wait_until(seconds, search, 0.1)
+        if not self.window:
+            raise Failure("no window")
+        return self.window
+
+    def focus(self):
+        # No window manager runs on the test display: the pointer and the
+        # focus are moved to the window.
+        w = self.window or self.find_window()
+        subprocess.run(["xdotool", "mousemove", "--window", w, "250", "50"], check=False)
+        subprocess.run(["xdotool", "windowfocus", "--sync", w], check=False)
+        time.sleep(0.3)
+
+    def keys(self, *names):
+        self.focus()
+        subprocess.run(["xdotool", "key", "--delay", "50"] + list(names), check=False)
+
+    def type_line(self, text):
+        self.focus()
+        subprocess.run(["xdotool", "type", "--delay", "20", text], check=False)
+        subprocess.run(["xdotool", "key", "Return"], check=False)
+
+
+class Peer:
+    """A fake peer on one socket: lines of text, CR LF on the wire."""
+
+    def __init__(self, sock):
+        self.sock = sock
+        self.buffer = b""
+
+    @staticmethod
+    def connect(seconds=30):
+        def attempt():
+            try:
+                return socket.create_connection(("127.0.0.1", PORT), timeout=1)
+            except OSError:
+                return None
+        sock = wait_until(seconds, attempt, 0.1)
+        if not sock:
+            raise Failure("cannot connect to the game on port %d" % PORT)
+        return Peer(sock)
+
+    def send(self, data):
+        self.sock.sendall(data if isinstance(data, bytes) else data.encode("latin-1"))
+
+    def line(self, seconds):
+        """The next line, None at the time limit, "" at the end of stream."""
+        end = time.monotonic() + seconds
+        while b"\n" not in self.buffer:
+            left = end - time.monotonic()
+            if left <= 0:
+                return None
+            self.sock.settimeout(left)
+            try:
+                chunk = self.sock.recv(65536)
+            except socket.timeout:
+                return None
+            except OSError:
+                return ""
+            if not chunk:
+                return ""
+            self.buffer += chunk
+        line, self.buffer = self.buffer.split(b"\n", 1)
+        return line.rstrip(b"\r").decode("latin-1")
+
+    def line_starting(self, prefix, seconds):
+        end = time.monotonic() + seconds
+        while True:
+            line = self.line(max(0.0, end - time.monotonic()))
+            if line is None or line == "":
+                return line
+            if line.startswith(prefix):
+                return line
+
+    def greet(self, name="Fake"):
+        self.send("Hello_I_m _%s\r\n" % name)
+        answer = self.line_starting("Ok_I_m", 10)
+        if not answer:
+            raise Failure("no answer to the greeting")
+
+    def close(self):
+        try:
+            self.sock.close()
+        except OSError:
+            pass
+
+
+def unhandled(text):
+    """The warning the game prints for a line with an unknown letter."""
+    return 'WARNING!!! Unandled message: "%s"' % text
+
+
+MARKERS = [0]
+
+
+def marker_seen(game, peer, seconds):
+    """Sends a line the game reports with a line end (the warning for an
+    unknown letter has none, and standard output goes out by lines) and
+    waits until the report, and so everything before it, is printed."""
+    MARKERS[0] += 1
+    line = "M mark%d" % MARKERS[0]
+    peer.send(line + "\r\n")
+    return game.printed('Malformed message dropped: "%s"' % line, seconds)
+
+
+def chat_reaches_peer(game, peer, word):
+    game.type_line(word)
+    return peer.line_starting("! " + word, 5) == "! " + word
+
+
+def server_with_peer(work, name):
+    game = Game(work, name, "-s", "-n:Host")
+    game.find_window()
+    peer = Peer.connect()
+    peer.greet()
+    if not game.printed("permission granted...", 10):
+        raise Failure("no handshake")
+    time.sleep(1.5)  # the success animation, then the game is laid out
+    return game, peer
+
+
+# --------------------------------------------------------------- the rows
+
+def peer_killed(work, which):
+    """Two real games; one is killed (SIGKILL) after the handshake."""
+    server = Game(work, "server_" + which, "-s", "-n:Ann")
+    server.find_window()
+    client = Game(work, "client_" + which, "-c:127.0.0.1", "-n:Bob")
+    client.find_window()
+    client.keys("Return")
+    if not (server.printed("permission granted...", 15) and client.printed("All OK I'm accepted!", 15)):
+        raise Failure("no handshake")
+    time.sleep(2)
+    victim, survivor = (server, client) if which == "server" else (client, server)
+    victim.proc.send_signal(signal.SIGKILL)
+    start = time.monotonic()
+    status = survivor.status(10)
+    took = time.monotonic() - start
+    victim.stop()
+    survivor.stop()
+    if status is None:
+        raise Failure("still running 10 s after its peer was killed")
+    if "OPPONENT DISCONNETTED!" not in survivor.text():
+        raise Failure("no \"OPPONENT DISCONNETTED!\"")
+    if status != 0 or took > LOST_PEER_LIMIT_S:
+        raise Failure("status %d after %.2f s" % (status, took))
+    return "status 0, OPPONENT DISCONNETTED! after %.2f s" % took
+
+
+def fake_peer_killed(work):
+    """A fake client process greets, exchanges lines and is killed."""
+    game = Game(work, "fake_killed", "-s", "-n:Host")
+    game.find_window()
+    child = subprocess.Popen([sys.executable, __file__, "--hold-peer"], stdout=subprocess.PIPE)
+    if child.stdout.readline().strip() != b"greeted":
+        child.kill()
+        raise Failure("the fake peer could not greet")
+    ok = game.printed('Malformed message dropped: "M mark0"', 5) and unhandled("Zhello") in game.text()
+    time.sleep(1.5)
+    child.kill()
+    child.wait()
+    start = time.monotonic()
+    status = game.status(10)
+    took = time.monotonic() - start
+    game.stop()
+    if not ok:
+        raise Failure("the peer's line was not received")
+    if status != 0 or took > LOST_PEER_LIMIT_S or "OPPONENT DISCONNETTED!" not in game.text():
+        raise Failure("status %s after %.2f s" % (status, took))
+    return "status 0, OPPONENT DISCONNETTED! after %.2f s" % took
+
+
+def hold_peer():
+    """--hold-peer: greets, sends one line, then waits to be killed."""
+    peer = Peer.connect()
+    peer.greet()
+    peer.send("Zhello\r\nM mark0\r\n")
+    print("greeted", flush=True)
+    while True:
+        time.sleep(1)
+
+
+def silent_client(work):
+    """A client connects and says nothing; the next one is served."""
+    game = Game(work, "silent_client", "-s", "-n:Host")
+    game.find_window()
+    silent = Peer.connect()
+    start = time.monotonic()
+    time.sleep(0.5)
+    polite = Peer.connect()  # waits in the queue behind the silent one
+    polite.greet()
+    took = time.monotonic() - start
+    dropped = silent.line(1) == ""
+    if not game.printed("permission granted...", 5):
+        raise Failure("the second client was not served")
+    time.sleep(1.5)  # keys are dropped during the success animation
+    ok = chat_reaches_peer(game, polite, "alive")
+    polite.close()
+    silent.close()
+    status = game.status(5)
+    game.stop()
+    if not dropped:
+        raise Failure("the silent client was not disconnected")
+    if not (GREETING_TIMEOUT_S - 0.5 <= took <= GREETING_TIMEOUT_S + 2):
+        raise Failure("the next client waited %.1f s" % took)
+    if not ok or status != 0:
+        raise Failure("chat %s, status %s" % (ok, status))
+    return "dropped after %.1f s, next client served" % took
+
+
+def silent_after_greeting(work):
+    """The peer greets and then stays silent: the game goes on by itself."""
+    game, peer = server_with_peer(work, "silent_after_greeting")
+    time.sleep(3)
+    ok = chat_reaches_peer(game, peer, "still")
+    # A synthetic key on a display without a window manager is now and
+    # then lost under load; a second Escape tells that apart from a game
+    # that no longer reads its keys.
+    presses = 0
+    status = None
+    while status is None and presses < 2:
+        game.keys("Escape")
+        presses += 1
+        start = time.monotonic()
+        status = game.status(2.5)
+        took = time.monotonic() - start
+    peer.close()
+    game.stop()
+    if not ok or status != 0:
+        raise Failure("chat %s, Escape pressed %d times: status %s" % (ok, presses, status))
+    return "responsive; Escape ends it (0) in %.2f s%s" % (took, "" if presses == 1 else " (second press)")
+
+
+def silent_server(work, odd_answers=False):
+    """A server accepts the game's connection, reads the greeting and never
+    answers (or answers only with odd lines, every second): the game gives
+    up within its reply time and stays usable."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", PORT))
+    listener.listen(1)
+    game = Game(work, "odd_server" if odd_answers else "silent_server", "-c:127.0.0.1", "-n:Bob")
+    try:
+        game.find_window()
+        game.keys("Return")
+        listener.settimeout(10)
+        conn, _ = listener.accept()
+        peer = Peer(conn)
+        greeting = peer.line(5)
+        start = time.monotonic()
+        end = None
+        while end is None and time.monotonic() - start < REPLY_TIMEOUT_S + 5:
+            if odd_answers:
+                try:
+                    peer.send("Nope\r\n")
+                except OSError:
+                    end = ""
+                    break
+            end = peer.line(1 if odd_answers else REPLY_TIMEOUT_S + 5)
+        took = time.monotonic() - start
+        if not greeting or not greeting.startswith("Hello_I_m _Bob"):
+            raise Failure("greeting %r" % greeting)
+        if end != "" or took > REPLY_TIMEOUT_S + 1.5:
+            raise Failure("the game still waits after %.1f s" % took)
+        game.keys("Escape", "Escape")
+        status = game.status(5)
+        if status != 0:
+            raise Failure("Escape, Escape: status %s" % status)
+        return "gave up after %.1f s; Escape ends it (0)" % took
+    finally:
+        listener.close()
+        game.stop()
+
+
+def half_line(work):
+    """Half a line, a stall, then the rest (also a CR and its LF apart)."""
+    game, peer = server_with_peer(work, "half_line")
+    peer.send("Zha")
+    time.sleep(2)
+    responsive = chat_reaches_peer(game, peer, "during")
+    peer.send("lf\r")
+    time.sleep(1.5)
+    peer.send("\nZnext\r\n")
+    seen = marker_seen(game, peer, 5)
+    whole = seen and unhandled("Zhalf") + unhandled("Znext") in game.text()
+    early = unhandled("Zha") in game.text()
+    peer.close()
+    status = game.status(5)
+    game.stop()
+    if not responsive:
+        raise Failure("a typed line did not leave while half a line was pending")
+    if not whole or early:
+        raise Failure("the line was not put together whole")
+    if status != 0:
+        raise Failure("status %s after the peer left" % status)
+    return "line whole after a 2 s stall; chat went out meanwhile"
+
+
+def long_lines(work):
+    """A line of a million characters, one just too long, one that just fits."""
+    game, peer = server_with_peer(work, "long_lines")
+    rss_before = game.rss_kb()
+    longest = "Z" + "b" * 2558
+    peer.send("Z" + "a" * 1000000 + "\r\n" + "Z" + "c" * 2559 + "\r\n" + longest + "\r\nZafter\r\n")
+    after = marker_seen(game, peer, 10) and unhandled("Zafter") in game.text()
+    fits = unhandled(longest) in game.text()
+    dropped = len(re.findall(r"Line of (\d+) characters dropped", game.text()))
+    rss_after = game.rss_kb()
+    ok = chat_reaches_peer(game, peer, "fine")
+    peer.close()
+    game.stop()
+    if not after or not fits or dropped != 2:
+        raise Failure("next line %s, longest kept %s, dropped %d" % (bool(after), fits, dropped))
+    if not ok:
+        raise Failure("the connection did not go on")
+    return "2 dropped, 2559 kept, next line read; memory +%d KB" % (rss_after - rss_before)
+
+
+def flood(work, kind):
+    """10,000 lines in one burst: unknown letters (no frame each) or chat
+    lines (a frame each); all handled in order, the game responsive."""
+    game, peer = server_with_peer(work, "flood_" + kind)
+    rss_before = game.rss_kb()
+    if kind == "chat":
+        burst = "".join("! flood %d\r\n" % i for i in range(10000))
+    else:
+        burst = "".join("Z%d\r\n" % i for i in range(10000))
+    start = time.monotonic()
+    peer.send(burst)
+    responsive = chat_reaches_peer(game, peer, "meanwhile")
+    finished = marker_seen(game, peer, 180)
+    took = time.monotonic() - start
+    rss_after = game.rss_kb()
+    peer.close()
+    status = game.status(10)
+    game.stop()
+    if not finished:
+        raise Failure("not through after %.0f s" % took)
+    if kind != "chat":
+        seen = [int(n) for n in re.findall(r'Unandled message: "Z(\d+)"', game.text())]
+        if seen != list(range(10000)):
+            raise Failure("%d of 10000 lines, in order: %s" % (len(seen), seen == sorted(seen)))
+    if not responsive or status != 0:
+        raise Failure("chat during the flood %s, status %s" % (responsive, status))
+    return "all 10,000 in order in %.1f s; memory +%d KB" % (took, rss_after - rss_before)
+
+
+def refused(work):
+    """Nothing listens: the attempt fails at once; the next one, with a
+    server, succeeds."""
+    game = Game(work, "refused", "-c:127.0.0.1", "-n:Bob")
+    listener = None
+    try:
+        game.find_window()
+        start = time.monotonic()
+        game.keys("Return")
+        tried = game.printed("Sending play request!...", 5)
+        time.sleep(1.5)
+        alive = game.running()
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("127.0.0.1", PORT))
+        listener.listen(1)
+        game.keys("Return")
+        listener.settimeout(10)
+        conn, _ = listener.accept()
+        peer = Peer(conn)
+        greeting = peer.line(5)
+        peer.send("Ok_I_m _Fake\r\n")
+        accepted = game.printed("All OK I'm accepted!", 5)
+        peer.close()
+        status = game.status(5)
+        if not tried or not alive:
+            raise Failure("attempt %s, alive %s" % (bool(tried), alive))
+        if not greeting or not accepted or status != 0:
+            raise Failure("second attempt: greeting %r, accepted %s, status %s" % (greeting, bool(accepted), status))
+        return "refused, screen kept; second attempt connected"
+    finally:
+        if listener:
+            listener.close()
+        game.stop()
+
+
+def bad_greetings(work):
+    """A greeting of another protocol, and one that never ends; then a
+    proper client is served."""
+    game = Game(work, "bad_greetings", "-s", "-n:Host")
+    game.find_window()
+    web = Peer.connect()
+    web.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n")
+    refused_web = game.printed("No buono! Results=0", 5) and web.line(3) == ""
+    endless = Peer.connect()
+    start = time.monotonic()
+    cut = False
+    try:
+        while time.monotonic() - start < GREETING_TIMEOUT_S + 3:
+            endless.send("x" * 4096)
+            time.sleep(0.05)
+    except OSError:
+        cut = True
+    took = time.monotonic() - start
+    dropped = "No greeting within" in game.text()
+    polite = Peer.connect()
+    polite.greet()
+    time.sleep(1.5)  # keys are dropped during the success animation
+    ok = chat_reaches_peer(game, polite, "served")
+    polite.close()
+    web.close()
+    endless.close()
+    game.stop()
+    if not refused_web:
+        raise Failure("the other protocol's greeting was not refused")
+    if not dropped or not cut or took > GREETING_TIMEOUT_S + 2:
+        raise Failure("the endless greeting was not cut off (%.1f s)" % took)
+    if not ok:
+        raise Failure("the proper client was not served")
+    return "both refused; the next client served"
+
+
+ROWS = [
+    ("peer killed mid-game (server killed)", "client: 0 within 1 s", lambda w: peer_killed(w, "server")),
+    ("peer killed mid-game (client killed)", "server: 0 within 1 s", lambda w: peer_killed(w, "client")),
+    ("fake peer killed after lines", "0 within 1 s", fake_peer_killed),
+    ("client connects, stays silent", "dropped after 5 s", silent_client),
+    ("peer silent after the greeting", "game responsive", silent_after_greeting),
+    ("server accepts, never answers", "gives up after 20 s", silent_server),
+    ("server answers odd lines only", "gives up after 20 s", lambda w: silent_server(w, True)),
+    ("half a line and a stall", "reassembled", half_line),
+    ("lines far over the limit", "dropped, next read", long_lines),
+    ("flood of 10,000 unknown lines", "all, in order", lambda w: flood(w, "unknown")),
+    ("flood of 10,000 chat lines", "all, responsive", lambda w: flood(w, "chat")),
+    ("refused connection", "screen kept", refused),
+    ("bad and endless greetings", "refused, next served", bad_greetings),
+]
+
+
+def main():
+    global EXE, SOURCE
+    if len(sys.argv) == 2 and sys.argv[1] == "--hold-peer":
+        hold_peer()
+        return 0
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    EXE = os.path.join(os.path.abspath(sys.argv[1]), "dravolinth")
+    SOURCE = os.path.abspath(sys.argv[2])
+    only = os.environ.get("DRAV_FAULT_ROWS")  # a regular expression, to run some rows
+    work = tempfile.mkdtemp(prefix="drav-faults-")
+    failures = 0
+    print("%-40s %-24s %-6s %s" % ("fault", "expected", "result", "measured"))
+    try:
+        for name, expected, row in ROWS:
+            if only and not re.search(only, name):
+                continue
+            start = time.monotonic()
+            try:
+                detail = row(work)
+                result = "pass"
+            except Failure as e:
+                detail = str(e)
+                result = "FAIL"
+                failures += 1
+            print("%-40s %-24s %-6s %s (%.0f s)" % (name, expected, result, detail, time.monotonic() - start),
+                  flush=True)
+    finally:
+        if failures and os.environ.get("KEEP_FAULT_RUNS"):
+            print("runs kept in", work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+    return 1 if failures else 0
+
+
+EXE = SOURCE = None
+
+if __name__ == "__main__":
+    sys.exit(main())
