@@ -48,6 +48,7 @@
 #include "scene/png_writer.h"
 #include "scene/render_gl.h"
 #include "tests/support/two_instances.h"
+#include "tools/support/frame_tool.h"
 #include "text/text_sdl.h"
 
 namespace {
@@ -120,29 +121,6 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
-std::string absolute(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
-    char buf[PATH_MAX];
-    if (!getcwd(buf, sizeof buf)) return path;
-    return std::string(buf) + "/" + path;
-}
-
-// A scratch directory holding the pictures and the font under the names
-// the game opens them by.
-std::string make_run_directory(const Options& o) {
-    char templ[] = "/tmp/drav-e2e-view-XXXXXX";
-    if (!mkdtemp(templ)) return "";
-    const std::string dir = templ;
-    const std::string data = absolute(o.data);
-    auto link = [&](const std::string& from, const char* name) {
-        if (access(from.c_str(), R_OK) == 0) (void)!symlink(from.c_str(), (dir + "/" + name).c_str());
-    };
-    link(data + "/Texture1.png", "Texture1.png");
-    link(data + "/Texture2.png", "Texture2.png");
-    link(absolute(o.font), "arial.ttf");
-    return dir;
-}
-
 // The harness's input lines, with keys ("key SYM MOD") besides its clicks.
 bool replay(TwoInstances& two, const std::string& path, std::string& error) {
     std::ifstream in(path);
@@ -181,16 +159,6 @@ bool replay(TwoInstances& two, const std::string& path, std::string& error) {
         two.advance_clock(1000);
     }
     return true;
-}
-
-bool save_frame(const std::string& path) {
-    const int w = display.window_width, h = display.window_height;
-    std::vector<uint8_t> up(static_cast<size_t>(w) * h * 3), down(up.size());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, up.data());
-    const size_t row = static_cast<size_t>(w) * 3;
-    for (int y = 0; y < h; ++y) std::memcpy(&down[row * y], &up[row * (h - 1 - y)], row);
-    return write_png(path.c_str(), w, h, 3, down.data(), static_cast<int>(row));
 }
 
 // The best pixel found for one target: the nearest to the middle of the
@@ -275,35 +243,16 @@ void print_moves(const Instance& inst) {
 
 int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
-    const std::string log = absolute(o.log);
-    const std::string out = o.out.empty() ? "" : absolute(o.out);
-    const std::string data_file = absolute(o.data) + "/drav.dat";
-    const std::string run_dir = make_run_directory(o);
+    const std::string log = absolute_path(o.log);
+    const std::string out = o.out.empty() ? "" : absolute_path(o.out);
+    const std::string data_file = absolute_path(o.data) + "/drav.dat";
+    const std::string run_dir = make_run_directory("e2e-view", o.data, o.font, true);
     if (run_dir.empty() || chdir(run_dir.c_str()) != 0) {
         std::fprintf(stderr, "e2e_view: no scratch directory\n");
         return 1;
     }
     int status = 1;
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    bool video = false;
-    for (int tries = 0; tries < 100 && !video; ++tries) {
-        video = SDL_Init(SDL_INIT_VIDEO) == 0;
-        if (!video) SDL_Delay(20);
-    }
-    if (!video || TTF_Init() != 0) {
-        std::fprintf(stderr, "e2e_view: %s\n", SDL_GetError());
-    } else if (!open_fonts()) {
-        std::fprintf(stderr, "e2e_view: cannot open the font %s\n", o.font.c_str());
-    } else {
-        load_pictures();
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        display.fullscreen = 1;
-        toggle_fullscreen();
-        resize_window(o.width, o.height);
-        SDL_PumpEvents();
-        SDL_GL_SwapBuffers();
-        set_projection(display.window_width, display.window_height);
-
+    if (open_frame_window("e2e_view", o.width, o.height)) {
         TwoInstances two(data_file);
         two.check_lockstep = false;
         two.start();
@@ -325,9 +274,7 @@ int main(int argc, char** argv) {
         }
     }
     (void)!chdir("/");
-    (void)!std::system(("rm -rf '" + run_dir + "'").c_str());
-    close_fonts();
-    TTF_Quit();
-    SDL_Quit();
+    remove_run_directory(run_dir);
+    close_frame_window();
     return status;
 }

@@ -37,6 +37,7 @@
 #include "scene/png_writer.h"
 #include "scene/render_gl.h"
 #include "text/text_sdl.h"
+#include "tools/support/frame_tool.h"
 
 namespace {
 
@@ -124,13 +125,6 @@ Options parse(int argc, char** argv) {
     return o;
 }
 
-std::string absolute(const std::string& path) {
-    if (!path.empty() && path[0] == '/') return path;
-    char buf[PATH_MAX];
-    if (!getcwd(buf, sizeof buf)) return path;
-    return std::string(buf) + "/" + path;
-}
-
 // The clock stands still while the script acts and jumps ahead after every
 // action, so each animation is over before the next action starts.
 uint32_t script_ms = 1000;
@@ -160,42 +154,12 @@ void print_rects(const GameState& g) {
     for (int i = 0; i < BUTTON_COUNT; ++i) print("button", i, g.buttons[i]);
 }
 
-bool save_frame(const std::string& path) {
-    const int w = display.window_width, h = display.window_height;
-    std::vector<uint8_t> up(static_cast<size_t>(w) * h * 3), down(up.size());
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, up.data());
-    const size_t row = static_cast<size_t>(w) * 3;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(&down[row * y], &up[row * (h - 1 - y)], row);
-    return write_png(path.c_str(), w, h, 3, down.data(), static_cast<int>(row));
-}
-
-// A scratch directory holding the game's files under the names it opens.
-std::string make_run_directory(const Options& o) {
-    char templ[] = "/tmp/drav-snapshot-XXXXXX";
-    if (!mkdtemp(templ)) return "";
-    const std::string dir = templ;
-    const std::string data = absolute(o.data);
-    auto link = [&](const std::string& from, const char* name) {
-        if (access(from.c_str(), R_OK) == 0)
-            (void)!symlink(from.c_str(), (dir + "/" + name).c_str());
-    };
-    link(data + "/drav.dat", "drav.dat");
-    link(absolute(o.font), "arial.ttf");
-    if (!o.plain) {
-        link(data + "/Texture1.png", "Texture1.png");
-        link(data + "/Texture2.png", "Texture2.png");
-    }
-    return dir;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const Options o = parse(argc, argv);
-    const std::string out = absolute(o.out);
-    const std::string run_dir = make_run_directory(o);
+    const std::string out = absolute_path(o.out);
+    const std::string run_dir = make_run_directory("snapshot", o.data, o.font, !o.plain);
     if (run_dir.empty() || chdir(run_dir.c_str()) != 0) {
         std::fprintf(stderr, "snapshot: no scratch directory\n");
         return 1;
@@ -212,30 +176,7 @@ int main(int argc, char** argv) {
     set_tick_source(script_ticks);
     game_clock.update();
 
-    // An X server started without -noreset refuses connections for a moment
-    // while it resets after its last client left; SDL would then fall back
-    // to a text-mode driver, so it is held to X11 unless told otherwise.
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    bool video = false;
-    for (int tries = 0; tries < 100 && !video; ++tries) {
-        video = SDL_Init(SDL_INIT_VIDEO) == 0;
-        if (!video) SDL_Delay(20);
-    }
-    if (!video || TTF_Init() != 0) {
-        std::fprintf(stderr, "snapshot: %s\n", SDL_GetError());
-    } else if (!open_fonts()) {
-        std::fprintf(stderr, "snapshot: cannot open the font %s\n", o.font.c_str());
-    } else {
-        load_pictures();
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        display.fullscreen = 1;
-        toggle_fullscreen();
-        resize_window(o.width, o.height);
-        // The drawable takes the new size at a swap, as after a real resize.
-        SDL_PumpEvents();
-        SDL_GL_SwapBuffers();
-        set_projection(display.window_width, display.window_height);
-
+    if (open_frame_window("snapshot", o.width, o.height)) {
         seed_random(1);
         prepare_game_state(inst.game);
         const int loaded = load_game_data_file("drav.dat", inst.game, game_texts);
@@ -271,9 +212,7 @@ int main(int argc, char** argv) {
         }
     }
     (void)!chdir("/");
-    (void)!std::system(("rm -rf '" + run_dir + "'").c_str());
-    close_fonts();
-    TTF_Quit();
-    SDL_Quit();
+    remove_run_directory(run_dir);
+    close_frame_window();
     return status;
 }

@@ -9,20 +9,13 @@ build=$(cd "${1:?build dir}" && pwd) || exit 1
 src=$(cd "${2:?source dir}" && pwd) || exit 1
 exe="$build/dravolinth-bot"
 games=4
-[ -x "$exe" ] || { echo "no executable $exe"; exit 1; }
+. "$src/tests/scripts/lib/common.sh"
+needs_executables "$exe"
 
-work=$(mktemp -d)
+CLEANUP_PIDS="server_pid client_pid"
 server_pid="" client_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2> /dev/null
-  [ -n "$client_pid" ] && kill "$client_pid" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_work
 cp "$src/assets/drav.dat" "$work/" || exit 1
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The server chooses the chance token at once; the client completes the
 # pair. One player is a random one in the last run, so that both kinds of

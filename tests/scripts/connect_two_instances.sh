@@ -15,66 +15,19 @@
 build=$(cd "${1:?build dir}" && pwd) || exit 1
 src=$(cd "${2:?source dir}" && pwd) || exit 1
 
-if [ -z "$DRAV_OWN_NETWORK" ] && command -v unshare > /dev/null && command -v ip > /dev/null; then
-  for flags in -n -rn; do
-    if unshare $flags sh -c 'ip link set lo up' 2> /dev/null; then
-      exec unshare $flags env DRAV_OWN_NETWORK=1 sh -c 'ip link set lo up && exec sh "$0" "$@"' "$0" "$build" "$src"
-    fi
-  done
-fi
+. "$src/tests/scripts/lib/common.sh"
+own_network "$0" "$build" "$src"
 
 exe="$build/dravolinth"
-font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-[ -x "$exe" ] || { echo "no executable $exe"; exit 1; }
+needs_executables "$exe"
 [ -f "$src/assets/drav.dat" ] || { echo "no $src/assets/drav.dat"; exit 1; }
-for tool in xdotool import convert; do
-  command -v $tool > /dev/null || { echo "needs $tool (packages xdotool, imagemagick)"; exit 1; }
-done
+needs_tools "xdotool, imagemagick" xdotool import convert
 
-work=$(mktemp -d)
+CLEANUP_PIDS="server_pid client_pid"
 server_pid="" client_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2> /dev/null
-  [ -n "$client_pid" ] && kill "$client_pid" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-for role in server client; do
-  mkdir "$work/$role" || exit 1
-  for f in drav.dat Texture1.png Texture2.png; do
-    [ -f "$src/assets/$f" ] && cp "$src/assets/$f" "$work/$role/"
-  done
-  cp "$font" "$work/$role/arial.ttf" || exit 1
-done
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# wait_for SECONDS COMMAND...: runs the command every 0.1 s until it succeeds.
-wait_for() {
-  tries=$(($1 * 10))
-  shift
-  while [ $tries -gt 0 ]; do
-    "$@" && return 0
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
-
-# Keys go to the window under the pointer or to the focus: both are moved
-# to the window (no window manager runs on the test display).
-focus() {
-  xdotool mousemove --window "$1" 250 50
-  xdotool windowfocus --sync "$1"
-  sleep 0.3
-  [ "$(xdotool getwindowfocus)" = "$1" ] || fail "cannot focus window $1"
-}
-window_of() { xdotool search --all --onlyvisible --pid "$1" --name '^Dravolinth$' 2> /dev/null | tail -n 1; }
-has_window() { [ -n "$(window_of "$1")" ]; }
-printed() { grep -q -F -- "$2" "$work/$1/out"; }
-ended() { ! kill -0 "$1" 2> /dev/null; }
+start_work
+run_dir "$work/server"
+run_dir "$work/client"
 
 # Runs of lit pixels (at least 10 high) down the middle column of a
 # picture, above the message-log panel at the bottom.
@@ -87,15 +40,8 @@ lit_runs() {
       END { if (run >= 10) runs++; print runs + 0 }'
 }
 
-(cd "$work/server" && exec "$exe" -s -n:Ann > out 2> err) &
-server_pid=$!
-wait_for 30 has_window "$server_pid" || fail "the server opened no window"
-server_window=$(window_of "$server_pid")
-
-(cd "$work/client" && exec "$exe" -n:Bob > out 2> err) &
-client_pid=$!
-wait_for 30 has_window "$client_pid" || fail "the client opened no window"
-client_window=$(window_of "$client_pid")
+start_game server "$exe" -s -n:Ann
+start_game client "$exe" -n:Bob
 
 if [ "$failures" -eq 0 ]; then
   xdotool windowmove "$server_window" 0 0
@@ -141,13 +87,8 @@ if [ "$failures" -eq 0 ]; then
   fi
 fi
 
-if [ "$failures" -ne 0 ]; then
-  for role in server client; do
-    echo "--- $role standard output (without draws):"
-    grep -v '^Rand' "$work/$role/out" 2> /dev/null | tail -n 30
-    echo "--- $role standard error:"
-    tail -n 10 "$work/$role/err" 2> /dev/null
-  done
+if ! ok; then
+  show_outputs server client
   exit 1
 fi
 echo "two instances: connected, first-player choice shown on both, peer loss handled"

@@ -18,58 +18,25 @@
 build=$(cd "${1:?build dir}" && pwd) || exit 1
 src=$(cd "${2:?source dir}" && pwd) || exit 1
 
-if [ -z "$DRAV_OWN_NETWORK" ] && command -v unshare > /dev/null && command -v ip > /dev/null; then
-  for flags in -n -rn; do
-    if unshare $flags sh -c 'ip link set lo up' 2> /dev/null; then
-      exec unshare $flags env DRAV_OWN_NETWORK=1 sh -c 'ip link set lo up && exec sh "$0" "$@"' "$0" "$build" "$src"
-    fi
-  done
-fi
+. "$src/tests/scripts/lib/common.sh"
+own_network "$0" "$build" "$src"
 
 game="$build/dravolinth"
 bot="$build/dravolinth-bot"
 snapshot="$build/snapshot"
-font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-for exe in "$game" "$bot" "$snapshot"; do
-  [ -x "$exe" ] || { echo "no executable $exe"; exit 1; }
-done
-command -v xdotool > /dev/null || { echo "needs xdotool"; exit 1; }
+needs_executables "$game" "$bot" "$snapshot"
+needs_tools xdotool xdotool
 
-work=$(mktemp -d)
+CLEANUP_PIDS="game_pid bot_pid"
 game_pid="" bot_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2> /dev/null
-  [ -n "$bot_pid" ] && kill "$bot_pid" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir "$work/gui" "$work/bot" "$work/snap" || exit 1
-for dir in gui snap; do
-  for f in drav.dat Texture1.png Texture2.png; do
-    [ -f "$src/assets/$f" ] && cp "$src/assets/$f" "$work/$dir/"
-  done
-  cp "$font" "$work/$dir/arial.ttf" || exit 1
-done
+start_work
+run_dir "$work/gui"
+run_dir "$work/snap"
+mkdir "$work/bot" || exit 1
 cp "$src/assets/drav.dat" "$work/bot/" || exit 1
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-wait_for() {
-  tries=$(($1 * 10))
-  shift
-  while [ $tries -gt 0 ]; do
-    "$@" && return 0
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
-window_of() { xdotool search --all --onlyvisible --pid "$1" --name '^Dravolinth$' 2> /dev/null | tail -n 1; }
-has_window() { [ -n "$(window_of "$1")" ]; }
+# printed ROLE PATTERN: here an extended regular expression.
 printed() { grep -q -E -- "$2" "$work/$1/out"; }
-ended() { ! kill -0 "$1" 2> /dev/null; }
 
 # rects SCENARIO: the screen rectangles of side 1's view of the scenario,
 # lines "kind index left right top bottom".
@@ -139,13 +106,8 @@ if [ "$failures" -eq 0 ]; then
   fi
 fi
 
-if [ "$failures" -ne 0 ]; then
-  for role in gui bot; do
-    echo "--- $role standard output (without draws):"
-    grep -v '^Rand\|^Srand' "$work/$role/out" 2> /dev/null | tail -n 25
-    echo "--- $role standard error:"
-    tail -n 10 "$work/$role/err" 2> /dev/null
-  done
+if ! ok; then
+  show_outputs gui bot
   exit 1
 fi
 echo "window against the computer player: tokens, deployment, ready and the first move"

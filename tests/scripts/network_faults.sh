@@ -11,16 +11,9 @@
 build=$(cd "${1:?build dir}" && pwd) || exit 1
 src=$(cd "${2:?source dir}" && pwd) || exit 1
 
-if [ -z "$DRAV_OWN_NETWORK" ] && command -v unshare > /dev/null && command -v ip > /dev/null; then
-  for flags in -n -rn; do
-    if unshare $flags sh -c 'ip link set lo up' 2> /dev/null; then
-      exec unshare $flags env DRAV_OWN_NETWORK=1 sh -c 'ip link set lo up && exec sh "$0" "$@"' "$0" "$build" "$src"
-    fi
-  done
-fi
+. "$src/tests/scripts/lib/common.sh"
+own_network "$0" "$build" "$src"
 
-for tool in xdotool python3; do
-  command -v $tool > /dev/null || { echo "needs $tool (packages xdotool, python3)"; exit 1; }
-done
-[ -x "$build/dravolinth" ] || { echo "no executable $build/dravolinth"; exit 1; }
+needs_tools "xdotool, python3" xdotool python3
+needs_executables "$build/dravolinth"
 exec python3 "$src/tests/scripts/network_faults.py" "$build" "$src"

@@ -25,64 +25,25 @@
 build=$(cd "${1:?build dir}" && pwd) || exit 1
 src=$(cd "${2:?source dir}" && pwd) || exit 1
 
-if [ -z "$DRAV_OWN_NETWORK" ] && command -v unshare > /dev/null && command -v ip > /dev/null; then
-  for flags in -n -rn; do
-    if unshare $flags sh -c 'ip link set lo up' 2> /dev/null; then
-      exec unshare $flags env DRAV_OWN_NETWORK=1 sh -c 'ip link set lo up && exec sh "$0" "$@"' "$0" "$build" "$src"
-    fi
-  done
-fi
+. "$src/tests/scripts/lib/common.sh"
+own_network "$0" "$build" "$src"
 
 exe="$build/dravolinth"
 viewer="$build/e2e_view"
-font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-for f in "$exe" "$viewer"; do
-  [ -x "$f" ] || { echo "no executable $f"; exit 1; }
-done
-for tool in xdotool import compare convert; do
-  command -v $tool > /dev/null || { echo "needs $tool (packages xdotool, imagemagick)"; exit 1; }
-done
+font=$FONT
+needs_executables "$exe" "$viewer"
+needs_tools "xdotool, imagemagick" xdotool import compare convert
 
 shots="$build/e2e-shots"
 rm -rf "$shots"
 mkdir -p "$shots" || exit 1
-work=$(mktemp -d)
+CLEANUP_PIDS="server_pid client_pid"
 server_pid="" client_pid=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2> /dev/null
-  [ -n "$client_pid" ] && kill "$client_pid" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_work
+run_dir "$work/server"
+run_dir "$work/client"
 
-for role in server client; do
-  mkdir "$work/$role" || exit 1
-  for f in drav.dat Texture1.png Texture2.png; do
-    [ -f "$src/assets/$f" ] && cp "$src/assets/$f" "$work/$role/"
-  done
-  cp "$font" "$work/$role/arial.ttf" || exit 1
-done
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-ok() { [ "$failures" -eq 0 ]; }
-
-# wait_for SECONDS COMMAND...: runs the command every 0.1 s until it succeeds.
-wait_for() {
-  tries=$(($1 * 10))
-  shift
-  while [ $tries -gt 0 ]; do
-    "$@" && return 0
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
-window_of() { xdotool search --all --onlyvisible --pid "$1" --name '^Dravolinth$' 2> /dev/null | tail -n 1; }
-has_window() { [ -n "$(window_of "$1")" ]; }
-printed() { grep -q -F -- "$2" "$work/$1/out"; }
 count_printed() { grep -c -E -- "$2" "$work/$1/out"; }
-ended() { ! kill -0 "$1" 2> /dev/null; }
 role_tag() { [ "$1" = server ] && echo S || echo C; }
 window() { eval echo \$${1}_window; }
 
@@ -184,14 +145,8 @@ expect() {
 
 # ---- two programs, connected ----
 
-(cd "$work/server" && exec "$exe" -s -n:Ann > out 2> err) &
-server_pid=$!
-wait_for 30 has_window "$server_pid" || fail "the server opened no window"
-server_window=$(window_of "$server_pid")
-(cd "$work/client" && exec "$exe" -n:Bob > out 2> err) &
-client_pid=$!
-wait_for 30 has_window "$client_pid" || fail "the client opened no window"
-client_window=$(window_of "$client_pid")
+start_game server "$exe" -s -n:Ann
+start_game client "$exe" -n:Bob
 
 if ok; then
   xdotool windowmove "$server_window" 0 0
@@ -309,12 +264,7 @@ fi
 
 cp "$inputs" "$shots/inputs.log"
 if ! ok; then
-  for role in server client; do
-    echo "--- $role standard output (without draws):"
-    grep -v '^Rand' "$work/$role/out" 2> /dev/null | tail -n 20
-    echo "--- $role standard error:"
-    tail -n 10 "$work/$role/err" 2> /dev/null
-  done
+  show_outputs server client
   echo "--- inputs:"
   cat "$inputs"
   exit 1

@@ -6,21 +6,15 @@
 # with no usable drav.dat must. Needs a display (1280 x 1024 under test.sh).
 # Usage: window_smoke.sh BUILD_DIR SOURCE_DIR
 build=$(cd "${1:?build dir}" && pwd) || exit 1
+src=$(cd "${2:?source dir}" && pwd) || exit 1
+. "$src/tests/scripts/lib/common.sh"
 exe="$build/dravolinth"
-font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-[ -x "$exe" ] || { echo "no executable $exe"; exit 1; }
+needs_executables "$exe"
 
-work=$(mktemp -d)
+CLEANUP_PIDS=pid
 pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cp "$font" "$work/arial.ttf" || exit 1
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+start_work
+cp "$FONT" "$work/arial.ttf" || exit 1
 
 # window_size EXPECTED_W EXPECTED_H ARGS...
 window_size() {

@@ -98,3 +98,11 @@ void BoardPosition::play_as(int side) {
     inst.local_side = side;
     inst.remote_side = 1 - side;
 }
+
+void attacker_falls(GameState& g) {
+    put_pieces(g, 13, {1});
+    put_pieces(g, 10, {17});
+    put_pieces(g, 0, {9});
+    put_pieces(g, 15, {3});
+    set_strength(g, {{1, 1}, {17, 6}});
+}

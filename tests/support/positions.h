@@ -26,6 +26,10 @@ void set_strength(GameState& g, std::initializer_list<std::pair<int, int>> piece
 // Empty when every occupant list matches the pieces' places exactly (no
 // piece listed twice, none missing, counts in range); else what is wrong.
 std::string occupancy_problems(const GameState& g);
+// A fight position (on an empty board): side 0's piece 1 in region 13,
+// strength 1, is to attack side 1's piece 17 alone in region 10, strength 6,
+// and fall; piece 9 stands in region 0 and piece 3 in region 15.
+void attacker_falls(GameState& g);
 
 class BoardPosition : public ::testing::Test {
 protected:

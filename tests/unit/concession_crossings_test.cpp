@@ -9,17 +9,9 @@
 #include "net/protocol.h"
 #include "rules/turns.h"
 #include "tests/support/lockstep_fixture.h"
+#include "tests/support/positions.h"
 
 namespace {
-
-// Side 0's piece 1 (region 13) attacks piece 17 in region 10 and falls.
-void attacker_falls(GameState& g) {
-    put_pieces(g, 13, {1});
-    put_pieces(g, 10, {17});
-    put_pieces(g, 0, {9});
-    put_pieces(g, 15, {3});
-    set_strength(g, {{1, 1}, {17, 6}});
-}
 
 class ConcessionCrossings : public LockstepTest {
 protected:

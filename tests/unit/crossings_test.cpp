@@ -14,6 +14,7 @@
 #include "rules/turns.h"
 #include "scene/arrange.h"
 #include "tests/support/lockstep_fixture.h"
+#include "tests/support/positions.h"
 
 namespace {
 
@@ -71,15 +72,6 @@ protected:
         }
     }
 };
-
-// Side 0's piece 1 (region 13) attacks piece 17 in region 10 and falls.
-void attacker_falls(GameState& g) {
-    put_pieces(g, 13, {1});
-    put_pieces(g, 10, {17});
-    put_pieces(g, 0, {9});
-    put_pieces(g, 15, {3});
-    set_strength(g, {{1, 1}, {17, 6}});
-}
 
 // ---- a double acknowledgement ----
 
