@@ -25,6 +25,19 @@ ActiveInstance::ActiveInstance(Instance& inst) : previous_(active) { active = &i
 
 ActiveInstance::~ActiveInstance() { active = previous_; }
 
+void copy_click_state(Instance& to, const Instance& from) {
+    to.game = from.game;
+    to.snapshots[0].undo_valid = from.snapshots[0].undo_valid;
+    to.snapshots[1].undo_valid = from.snapshots[1].undo_valid;
+    to.local_side = from.local_side;
+    to.remote_side = from.remote_side;
+    to.selected_piece = from.selected_piece;
+    to.is_server = from.is_server;
+    to.rng = from.rng;
+    to.undo_request_pending = from.undo_request_pending;
+    to.undo_request_ms = from.undo_request_ms;
+}
+
 void request_redraw() {
     Instance& inst = instance();
     ++inst.redraw_requests;

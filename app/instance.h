@@ -24,8 +24,7 @@ struct Instance {
     int draw_order[PIECE_COUNT]; // piece draw order, kept and re-sorted between frames
 
     // Own undo request sent and not yet answered (the requester holds its
-    // game input until the answer, the peer's next game message, or the
-    // time-out).
+    // game input until the answer or the time-out).
     bool undo_request_pending = false;
     int32_t undo_request_ms = 0;
 
@@ -63,6 +62,13 @@ public:
 private:
     Instance* previous_;
 };
+
+// Copies into `to` everything of `from` that decides what a click does and
+// sends: the game, the sides, the held piece, the role, the random state,
+// the undo request and, of the snapshots, only whether each may be
+// restored. The log, the hooks and the counters stay `to`'s own, so a
+// scratch instance can try a click without touching the real one.
+void copy_click_state(Instance& to, const Instance& from);
 
 // The one way to ask for a frame.
 void request_redraw();

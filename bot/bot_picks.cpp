@@ -302,8 +302,6 @@ std::vector<Pick> list_picks(const Instance& inst, const BotMemory& memory, Inst
     return kept;
 }
 
-
-
 bool perform_pick(Instance& inst, const Pick& pick) {
     ActiveInstance active(inst);
     const int before = inst.lines_sent;
@@ -313,16 +311,7 @@ bool perform_pick(Instance& inst, const Pick& pick) {
 }
 
 bool pick_acts(const Instance& inst, const Pick& pick, Instance& scratch) {
-    scratch.game = inst.game;
-    scratch.snapshots[0] = inst.snapshots[0];
-    scratch.snapshots[1] = inst.snapshots[1];
-    scratch.local_side = inst.local_side;
-    scratch.remote_side = inst.remote_side;
-    scratch.selected_piece = inst.selected_piece;
-    scratch.is_server = inst.is_server;
-    scratch.rng = inst.rng;
-    scratch.undo_request_pending = inst.undo_request_pending;
-    scratch.undo_request_ms = inst.undo_request_ms;
+    copy_click_state(scratch, inst);
     scratch.send_line = nullptr;
     scratch.receive_line = nullptr;
     scratch.request_redraw = nullptr;

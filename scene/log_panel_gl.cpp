@@ -1,12 +1,12 @@
 #include "scene/log_panel_gl.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 
 #include "app/window_sdl.h"
 #include "text/text_sdl.h"
+#include "scene/window_pixels_gl.h"
 
 namespace {
 constexpr int PANEL_FONT = 1;
@@ -21,16 +21,10 @@ void use_kind_colour(int kind) {
 
 void draw_log_panel(MessageLog& log) {
     update_height(log);
-    const double w = display.window_width, h = display.window_height;
+    const double w = display.window_width;
 
     glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, w, 0, h);
+    begin_window_pixels();
 
     const double top = 12 * log.height + 5;
     glEnable(GL_BLEND);
@@ -70,8 +64,5 @@ void draw_log_panel(MessageLog& log) {
     }
 
     glDisable(GL_BLEND);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    end_window_pixels();
 }

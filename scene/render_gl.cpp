@@ -13,6 +13,7 @@
 #include "scene/log_panel_gl.h"
 #include "scene/pictures_sdl.h"
 #include "text/info_panel_gl.h"
+#include "scene/window_pixels_gl.h"
 
 int view_rotation = 0;
 
@@ -240,13 +241,7 @@ void draw_screen_flash(GameObject& obj) {
     }
     const double w = display.window_width, h = display.window_height;
     glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, w, 0, h);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    begin_window_pixels();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4d(1, 1, 1, obj.current.brightness);
@@ -257,10 +252,7 @@ void draw_screen_flash(GameObject& obj) {
     glVertex3d(w, h, 0);
     glEnd();
     glDisable(GL_BLEND);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    end_window_pixels();
 }
 
 void draw_game_objects(GameState& g) {

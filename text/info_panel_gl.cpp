@@ -11,6 +11,7 @@
 #include "rules/view_queries.h"
 #include "scene/camera.h"
 #include "text/text_sdl.h"
+#include "scene/window_pixels_gl.h"
 
 namespace {
 // The panel's corners on the board (side 0's view; side 1 sees them
@@ -74,14 +75,8 @@ bool draw_info_panel(const GameObject& object) {
     if (top > bottom) std::swap(top, bottom);
     glPopMatrix();
 
-    const int w = display.window_width, h = display.window_height;
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, w, 0, h);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    const int h = display.window_height;
+    begin_window_pixels();
 
     set_text_colour(188, 188, 188);
     const int lines = draw_wrapped_text(left + 8, h - top - 24, right - 8, name, 2);
@@ -89,9 +84,6 @@ bool draw_info_panel(const GameObject& object) {
     draw_wrapped_text(left + 8, h - top - 15 * lines - 40, right - 8, description, 0);
 
     glDisable(GL_BLEND);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    end_window_pixels();
     return true;
 }

@@ -5,18 +5,19 @@
 # the font but no drav.dat. Needs a display (accepted forms open a window).
 # Usage: command_line.sh BUILD_DIR SOURCE_DIR
 build=$(cd "${1:?build dir}" && pwd) || exit 1
+src=$(cd "${2:?source dir}" && pwd) || exit 1
+. "$src/tests/scripts/lib/common.sh"
 exe="$build/dravolinth"
-font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-[ -x "$exe" ] || { echo "no executable $exe"; exit 1; }
+font=$FONT
+needs_executables "$exe"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+start_work
 cp "$font" "$work/arial.ttf" || exit 1
 
 printf 'Usage: %s [-s|-c:<server>] [-P:<port>] [-n:<name>] [-f]\n  -s: launch server \n  -c: launch client \n      <server>: specify the server (a IP # or a computer name)\n                (default: 127.0.0.1)\n  -p: specify port (default: 5555)\n  -f: fullscreen (default: off)\n' \
   "$exe" > "$work/usage.expected"
 
-failures=0
+# Usage texts are long: a failure shows the first 400 characters.
 fail() { echo "FAIL: $*" | cut -c 1-400; failures=$((failures + 1)); }
 
 # run ARGS... : runs the program in the work directory; sets status, leaves

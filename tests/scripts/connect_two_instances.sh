@@ -71,19 +71,8 @@ if [ "$failures" -eq 0 ]; then
 
   # The server's player leaves; the client notices and ends normally.
   focus "$server_window"
-  xdotool key Escape
-  if wait_for 20 ended "$server_pid"; then
-    wait "$server_pid"; status=$?; server_pid=""
-    [ "$status" -eq 0 ] || fail "server: status $status after Escape"
-    if wait_for 20 ended "$client_pid"; then
-      wait "$client_pid"; status=$?; client_pid=""
-      [ "$status" -eq 0 ] || fail "client: status $status after the peer left"
-      printed client "OPPONENT DISCONNETTED!" || fail "client: the lost peer was not reported"
-    else
-      fail "client: still running without its peer"
-    fi
-  else
-    fail "server: Escape did not end it"
+  if server_leaves; then
+    printed client "OPPONENT DISCONNETTED!" || fail "client: the lost peer was not reported"
   fi
 fi
 

@@ -4,15 +4,14 @@
 # object records without the texts after them -6.
 # Usage: startup_statuses.sh BUILD_DIR SOURCE_DIR
 build=$(cd "${1:?build dir}" && pwd) || exit 1
+src=$(cd "${2:?source dir}" && pwd) || exit 1
+. "$src/tests/scripts/lib/common.sh"
 exe="$build/dravolinth"
-font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-[ -x "$exe" ] || { echo "no executable $exe"; exit 1; }
+font=$FONT
+needs_executables "$exe"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+start_work
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # A file with all 62 object records and nothing after them.
 i=0

@@ -247,19 +247,7 @@ done
 # The server's player leaves; the client notices and ends normally.
 if ok; then
   focus server
-  xdotool key Escape
-  if wait_for 20 ended "$server_pid"; then
-    wait "$server_pid"; status=$?; server_pid=""
-    [ "$status" -eq 0 ] || fail "server: status $status after Escape"
-    if wait_for 20 ended "$client_pid"; then
-      wait "$client_pid"; status=$?; client_pid=""
-      [ "$status" -eq 0 ] || fail "client: status $status after the peer left"
-    else
-      fail "client: still running without its peer"
-    fi
-  else
-    fail "server: Escape did not end it"
-  fi
+  server_leaves
 fi
 
 cp "$inputs" "$shots/inputs.log"

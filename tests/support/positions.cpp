@@ -106,3 +106,13 @@ void attacker_falls(GameState& g) {
     put_pieces(g, 15, {3});
     set_strength(g, {{1, 1}, {17, 6}});
 }
+
+void show_at(SceneObject& obj, int left, int right, int top, int bottom, int depth) {
+    obj.drawn = 1;
+    obj.visible = 1;
+    obj.screen_rect[0] = left;
+    obj.screen_rect[1] = right;
+    obj.screen_rect[2] = top;
+    obj.screen_rect[3] = bottom;
+    obj.depth = depth;
+}

@@ -26,6 +26,9 @@ void set_strength(GameState& g, std::initializer_list<std::pair<int, int>> piece
 // Empty when every occupant list matches the pieces' places exactly (no
 // piece listed twice, none missing, counts in range); else what is wrong.
 std::string occupancy_problems(const GameState& g);
+// Marks obj drawn and visible at this screen rectangle (window pixels from
+// the top left) and depth, as a frame would leave it for picking.
+void show_at(SceneObject& obj, int left, int right, int top, int bottom, int depth = 0);
 // A fight position (on an empty board): side 0's piece 1 in region 13,
 // strength 1, is to attack side 1's piece 17 alone in region 10, strength 6,
 // and fall; piece 9 stands in region 0 and piece 3 in region 15.

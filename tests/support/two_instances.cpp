@@ -152,21 +152,8 @@ void TwoInstances::type_line(Instance& who, const std::string& text) {
     handle_key(KEY_RETURN, 0, 0);
 }
 
-// Everything the click handler and the rules read of an instance; the log
-// and the hooks stay the scratch instance's own. Of the snapshots only
-// whether they may be restored matters to what a click sends.
 void TwoInstances::copy_into_scratch(const Instance& from) {
-    Instance& s = *scratch_;
-    s.game = from.game;
-    s.snapshots[0].undo_valid = from.snapshots[0].undo_valid;
-    s.snapshots[1].undo_valid = from.snapshots[1].undo_valid;
-    s.local_side = from.local_side;
-    s.remote_side = from.remote_side;
-    s.selected_piece = from.selected_piece;
-    s.is_server = from.is_server;
-    s.rng = from.rng;
-    s.undo_request_pending = from.undo_request_pending;
-    s.undo_request_ms = from.undo_request_ms;
+    copy_click_state(*scratch_, from);
     scratch_lines_.clear();
 }
 

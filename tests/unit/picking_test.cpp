@@ -2,18 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "scene/picking.h"
+#include "tests/support/positions.h"
 
 namespace {
 
 SceneObject drawn_box(int left, int right, int top, int bottom, int depth) {
     SceneObject obj{};
-    obj.drawn = 1;
-    obj.visible = 1;
-    obj.screen_rect[0] = left;
-    obj.screen_rect[1] = right;
-    obj.screen_rect[2] = top;
-    obj.screen_rect[3] = bottom;
-    obj.depth = depth;
+    show_at(obj, left, right, top, bottom, depth);
     return obj;
 }
 

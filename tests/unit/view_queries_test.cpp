@@ -9,16 +9,6 @@
 
 namespace {
 
-void show_at(SceneObject& obj, int left, int right, int top, int bottom, int depth = 0) {
-    obj.drawn = 1;
-    obj.visible = 1;
-    obj.screen_rect[0] = left;
-    obj.screen_rect[1] = right;
-    obj.screen_rect[2] = top;
-    obj.screen_rect[3] = bottom;
-    obj.depth = depth;
-}
-
 class ViewQueries : public BoardPosition {
 protected:
     ViewQueries() {

@@ -105,6 +105,25 @@ focus() {
   [ "$(xdotool getwindowfocus)" = "$1" ] || fail "cannot focus window $1"
 }
 
+# server_leaves: Escape (to the focused server window) must end the server
+# with status 0, and then the client, without its peer, with 0 too. True
+# when both ended so.
+server_leaves() {
+  xdotool key Escape
+  if ! wait_for 20 ended "$server_pid"; then
+    fail "server: Escape did not end it"
+    return 1
+  fi
+  wait "$server_pid"; left_status=$?; server_pid=""
+  [ "$left_status" -eq 0 ] || fail "server: status $left_status after Escape"
+  if ! wait_for 20 ended "$client_pid"; then
+    fail "client: still running without its peer"
+    return 1
+  fi
+  wait "$client_pid"; left_status=$?; client_pid=""
+  [ "$left_status" -eq 0 ] || { fail "client: status $left_status after the peer left"; return 1; }
+}
+
 # show_outputs ROLE...: the end of each role's standard output (without
 # the lines of drawn numbers) and error, after a failure.
 show_outputs() {
