@@ -15,16 +15,6 @@
 
 namespace {
 
-// A game message of the peer does not end the hold: it may have crossed
-// the request, and the peer then shows the offer after it and may still
-// accept.
-bool undo_hold_active(Instance& inst) {
-    if (!inst.undo_request_pending) return false;
-    const int32_t waited = game_clock.now() - inst.undo_request_ms;
-    if (waited >= 0 && waited < UNDO_HOLD_MS) return true;
-    return false;
-}
-
 // A game action of the local player withdraws its own undo request, since
 // the peer's copy of that action hides the peer's offer: the answer "U" can
 // no longer come. Two messages leave the peer's offer standing and so keep
@@ -46,29 +36,15 @@ void select_piece(GameState& g, Instance& inst, int piece) {
 
 bool on_board(const GameState& g, int piece) { return g.pieces[piece].place != -1; }
 
-// Side 1 may not choose a fight card while side 0 still has to decide
-// first: piece 16 choosing last, and side 0's piece 0 fighting without
-// cards. A card chosen by both at the same time would resolve the fight on
-// one instance and be cancelled on the other. Only the card choice itself
-// is at risk: in the defender's option (phase 6) side 0 cannot act.
-bool side1_must_wait_for_side0(const GameState& g) {
-    if (g.phase != PHASE_CHOOSE_CARDS) return false;
-    if (g.side_choice[0] != -1 || g.card_returned != 0) return false;
-    const bool piece16_last =
-        g.fighter_side1 == 16 && g.fighter_side0 != 8 && g.fighter_side0 != 3;
-    const bool fight_without_cards_possible = g.fighter_side0 == 0;
-    return piece16_last || fight_without_cards_possible;
-}
-
 void cycle_stack(GameState& g, Instance& inst, const Picks& picks) {
     if (g.phase != PHASE_TURN || g.current_side != inst.local_side) return;
     const int r = picks.region(nullptr);
     if (r >= 0 && region_owner(g.regions[r]) == inst.local_side) {
+        // No rule action: the peer's undo offer shown here stays, and so
+        // does its request there (its answer is applied after this "X" on
+        // both screens).
         cycle_region(g, r);
         send_cycle_region(r);
-        // The peer takes "X" for a withdrawal of its undo request, so the
-        // offer lapses here too, as after every action.
-        g.buttons[BUTTON_UNDO_ACCEPT].visible = 0;
     }
 }
 
@@ -170,7 +146,7 @@ bool interception(GameState& g, const Picks& picks) {
 bool fight_card(GameState& g, Instance& inst, const Picks& picks) {
     const int own = inst.local_side;
     const int k = picks.combat_card();
-    const bool offered = !(own == 1 && side1_must_wait_for_side0(g));
+    const bool offered = !(own == 1 && side1_waits_for_side0(g));
     if (k >= 0 && offered && g.cards[k].side == own && g.side_choice[own] == -1 &&
         g.cards[k].used == g.card_returned) {
         choose_card(g, own, k);
@@ -303,7 +279,7 @@ void left_click(GameState& g, Instance& inst, const Picks& picks, int& kept_line
         apply_undo(g, inst.remote_side);
         return;
     }
-    if (undo_hold_active(inst)) return;
+    if (undo_request_open(inst)) return;
 
     if (g.phase == PHASE_DEPLOYMENT && g.side_done[inst.local_side] == 0) {
         deployment_click(g, inst, picks);
@@ -361,7 +337,7 @@ void button_down(GameState& g, Instance& inst, int button, const Picks& picks, i
         return;
     }
     if (button == MOUSE_MIDDLE || button == MOUSE_RIGHT) {
-        if (undo_hold_active(inst)) return;
+        if (undo_request_open(inst)) return;
         const int sent_before = inst.lines_sent;
         cycle_stack(g, inst, picks);
         kept_lines += inst.lines_sent - sent_before;
@@ -387,6 +363,15 @@ void handle_click(GameState& g, int button, const Picks& picks) {
     int kept_lines = 0;
     button_down(g, inst, button, picks, kept_lines);
     if (inst.lines_sent - sent_before > kept_lines) withdraw_own_undo_request(inst);
+}
+
+// A game message of the peer does not end the hold: it may have crossed
+// the request, and the peer then shows the offer after it and may still
+// accept.
+bool undo_request_open(const Instance& inst) {
+    if (!inst.undo_request_pending) return false;
+    const int32_t waited = game_clock.now() - inst.undo_request_ms;
+    return waited >= 0 && waited < UNDO_HOLD_MS;
 }
 
 void open_undo_offer(GameState& g) {

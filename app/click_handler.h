@@ -9,6 +9,8 @@
 
 #include "rules/game_state.h"
 
+struct Instance;
+
 class Picks {
 public:
     virtual ~Picks() = default;
@@ -70,6 +72,15 @@ private:
 // difference leaves time for the request's and the answer's way.
 constexpr int32_t UNDO_HOLD_MS = 6000;
 constexpr int32_t UNDO_OFFER_MS = 4500;
+
+// The own undo request is open: sent, not answered, and its hold not over.
+// A request not answered within its hold has lapsed on both screens (the
+// peer's offer lapsed before): the player's game input is free, it may ask
+// anew, and a request of the peer is shown (the server no longer drops
+// it as crossing its own). An answer that comes later all the same is
+// still applied while the player has not acted since
+// (Instance::undo_request_pending): the peer took back when it answered.
+bool undo_request_open(const Instance& inst);
 
 // The peer's undo request has arrived: button 5 is shown (show_undo_offer)
 // and fades out again when the offer lapses.

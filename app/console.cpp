@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/click_handler.h"
 #include "app/game_clock.h"
 #include "app/instance.h"
 #include "data/game_data.h"
@@ -45,11 +46,11 @@ bool run_console_command(const char* text) {
     return false;
 }
 
-// The request stays pending until the peer answers: the click handler holds
-// this player's game input meanwhile.
+// The request stays open until the peer answers or its hold ends: the click
+// handler holds this player's game input meanwhile.
 void cmd_undo() {
     Instance& inst = instance();
-    if (inst.undo_request_pending) {
+    if (undo_request_open(inst)) {
         // Asked already and not yet answered: a second "u" would show the
         // offer again after the first was accepted, and a second "U" would
         // take back on the peer's screen only (here the first answer ends
@@ -80,6 +81,8 @@ void cmd_concede() {
         send_concede();
         concede(inst.game, inst.remote_side);
         log_system(game_texts.concede_done);
+    } else if (game_in_progress(inst.game)) {
+        log_system(CONCEDE_AFTER_THE_RESULT_TEXT);
     } else {
         log_system(game_texts.concede_not_possible);
     }

@@ -23,8 +23,10 @@ struct Instance {
     RandomState rng{1};          // the shared sequence's state
     int draw_order[PIECE_COUNT]; // piece draw order, kept and re-sorted between frames
 
-    // Own undo request sent and not yet answered (the requester holds its
-    // game input until the answer or the time-out).
+    // Own undo request sent and not yet answered, nor withdrawn by an own
+    // game action: an answer "U" is applied. Within its hold the request
+    // is open (undo_request_open, app/click_handler.h): the requester's
+    // game input waits for the answer; after it, the request has lapsed.
     bool undo_request_pending = false;
     int32_t undo_request_ms = 0;
 

@@ -147,7 +147,7 @@ bool is_stale(const GameState& g, const Instance& inst, char letter, const int f
         case 'c': return g.phase != PHASE_RESULT || g.side_done[inst.remote_side] != 0;
         case 'C': return g.phase != PHASE_CHOOSE_CARDS && g.phase != PHASE_DEFENDER_OPTION;
         case 'U': return !inst.undo_request_pending;
-        case 'u': return inst.undo_request_pending && inst.is_server;
+        case 'u': return inst.is_server && undo_request_open(inst);
         case 'A': return !on_board(g, f[0]) || !on_board(g, f[1]);
         case 'E':
         case 'M': return !on_board(g, f[0]);
@@ -216,7 +216,10 @@ void run_receiver_steps(GameState& g, Instance& inst, char letter, const int f[3
         case 's': apply_region_card(g, f[0]); break;
         case 'u':
             // The client's own request, if any, has lost to the server's.
-            inst.undo_request_pending = false;
+            // On the server, its own request has lapsed by now (an open one
+            // drops this line); an answer to it that comes after all still
+            // counts, as the client took back when it answered.
+            if (!inst.is_server) inst.undo_request_pending = false;
             log_system(inst, game_texts.undo_offered);
             open_undo_offer(g);
             break;

@@ -75,25 +75,31 @@ void enter_card_choice(GameState& g) {
     g.kept_card[0] = g.kept_card[1] = -1;
 }
 
+// Piece 7 attacking in the first fight of its turn strikes before the cards.
+bool first_strike_comes(const GameState& g) {
+    return g.attacker == PIECE_FIRST_STRIKE && g.fighter_side0 == PIECE_FIRST_STRIKE && g.first_fight;
+}
+
 // Side 1 decides before any card is chosen whenever it has an option that
 // side 0 could otherwise overtake: piece 0 fights without cards at once,
 // piece 7's first strike comes before the cards, and a card side 0 chose
 // while side 1 stepped aside would land after the fight on one instance
 // only. So side 1 keeps every option; it only takes it first.
+//
+// Only a real choice is offered: where every way out ends alike, the fight
+// goes on at once. Piece 10 defending beside piece 9 may fight with its
+// bonus (and shows piece 9), but piece 7's first strike takes it whatever
+// side 1 decides; and a crowded region or piece 10 elsewhere on the board
+// gives piece 9 no way out. The decision would only show piece 9 before
+// piece 10 falls, or take side 1's undo snapshot in the middle of side 0's
+// turn.
 bool defender_chooses_first(const GameState& g) {
     const int a = g.attacker;
     const int d = g.defender;
-    const int d_place = valid_piece(d) ? g.pieces[d].place : -1;
-    const int crowd = valid_region(d_place) ? g.regions[d_place].count : 0;
-    if (a == PIECE_RETREATS && d == PIECE_NO_CARDS) return true;
-    if ((a == PIECE_NO_CARDS || (a == PIECE_FIRST_STRIKE && g.first_fight)) && d == PIECE_KEY &&
-        (can_escape_sideways(g, PIECE_KEY) || (crowd > 2 && on_board(g, PIECE_SUBSTITUTE))))
-        return true;
-    if (a == PIECE_NO_CARDS && d == PIECE_SUBSTITUTE && crowd > 2) return true;
-    if (d == PIECE_KEY && a != PIECE_UNMATCHED && (can_escape_sideways(g, PIECE_KEY) || pair_together(g)))
-        return true;
-    if (d == PIECE_SUBSTITUTE && a != PIECE_UNMATCHED && pair_together(g)) return true;
     if (a == PIECE_RETREATS && d != PIECE_UNMATCHED && has_retreat(g, PIECE_RETREATS)) return true;
+    if (a == PIECE_UNMATCHED) return false;
+    if (d == PIECE_KEY) return can_escape_sideways(g, PIECE_KEY) || pair_together(g);
+    if (d == PIECE_SUBSTITUTE) return pair_together(g) && !first_strike_comes(g);
     return false;
 }
 
@@ -109,9 +115,7 @@ bool strike_before_cards(GameState& g) {
             if (valid_piece(g.defender)) strike_piece(g, g.defender, false);
         }
     }
-    if (f0 == PIECE_FIRST_STRIKE && on_board(g, f0) && g.attacker == PIECE_FIRST_STRIKE && g.first_fight &&
-        valid_piece(f1))
-        strike_piece(g, f1, false);
+    if (first_strike_comes(g) && on_board(g, f0) && valid_piece(f1)) strike_piece(g, f1, false);
     return !on_board(g, f0) || !on_board(g, f1);
 }
 
@@ -260,6 +264,9 @@ void intercept_jump(GameState& g) {
     Piece& guard = g.pieces[PIECE_GUARD];
     turn_face_up(guard);
     guard.target.spin = 0;
+    // Stopping piece 9 wins the game now, on both screens, not at side 0's
+    // next move: a concession in between must not take the win away.
+    if (check_game_over(g)) return;
     g.side_done[0] = g.side_done[1] = 0;
     g.current_side = 1;
     g.phase = PHASE_RESULT;
@@ -544,6 +551,21 @@ void finish_combat(GameState& g) {
     move_piece(g, g.attacker, g.battle_region, 0);
 }
 
+void clear_fight(GameState& g) {
+    for (Piece& p : g.pieces) p.opponent = -1;
+    g.side_choice[0] = g.side_choice[1] = -1;
+    g.kept_card[0] = g.kept_card[1] = -1;
+    g.retreat_allowed[0] = g.retreat_allowed[1] = 0;
+    g.card_returned = 0;
+    g.substituted = 0;
+    g.card_back_shown = 0;
+    g.intercept_piece = -1;
+    g.attacker = g.defender = -1;
+    g.fighter_side0 = g.fighter_side1 = -1;
+    g.battle_region = -1;
+    g.after_ack = AFTER_ACK_FINISH_FIGHT;
+}
+
 void retire_fallen_pieces(GameState& g) {
     for (int i = 0; i < PIECE_COUNT; ++i) {
         if (g.pieces[i].place != -1) continue;
@@ -560,4 +582,12 @@ void retire_fallen_pieces(GameState& g) {
 bool pair_together(const GameState& g) {
     return on_board(g, PIECE_KEY) && on_board(g, PIECE_SUBSTITUTE) &&
            g.pieces[PIECE_KEY].place == g.pieces[PIECE_SUBSTITUTE].place;
+}
+
+bool side1_waits_for_side0(const GameState& g) {
+    if (g.phase != PHASE_CHOOSE_CARDS) return false;
+    if (g.side_choice[0] != -1 || g.card_returned != 0) return false;
+    const bool piece16_last = g.fighter_side1 == PIECE_CHOOSES_LAST && g.fighter_side0 != PIECE_UNMATCHED &&
+                              g.fighter_side0 != PIECE_IGNORES_CARDS;
+    return piece16_last || g.fighter_side0 == PIECE_NO_CARDS;
 }

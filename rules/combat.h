@@ -10,12 +10,13 @@
 #include "rules/game_state.h"
 
 // Starts the fight of attacker against its opponent. Side 1 decides first
-// (phase 6) whenever it has an option; otherwise the fixed match-ups and
+// (phase 6) whenever it has a real choice; otherwise the fixed match-ups and
 // piece 7's first strike apply at once and the cards are chosen (phase 2)
 // or the result is shown (phase 3).
 void begin_combat(GameState& g, int attacker);
 void choose_target(GameState& g, int attacker, int defender);
 void decline_intercept(GameState& g);
+// Stopping piece 9 ends the game at once.
 void intercept_jump(GameState& g);
 // Leaving phase 6 this way, piece 7's first strike still applies.
 void substitute_defender(GameState& g);
@@ -27,7 +28,20 @@ void fight_without_cards(GameState& g);
 void resolve_combat(GameState& g);
 void acknowledge(GameState& g, int side);
 void finish_combat(GameState& g);
+// No fight, nothing chosen, nothing pending: play begins from here. A game
+// that ended by a concession may have ended in a fight, and a line that
+// crossed the concession was applied on the peer's screen only: nothing of
+// that fight may reach the next game.
+void clear_fight(GameState& g);
 // Hides the pieces off the board and fades their roster entries; pictures
 // only, so the receiver of a message may run it on its own.
 void retire_fallen_pieces(GameState& g);
 bool pair_together(const GameState& g);
+// Side 1 may not choose a fight card while side 0 still has to decide
+// first: piece 16 chooses last, and side 0's piece 0 may fight without
+// cards. A card chosen by both at the same time would resolve the fight on
+// one instance and be cancelled on the other. Until side 0's card arrives,
+// side 1 waits (local_may_act: its cursor and status say so). Only the
+// card choice itself is at risk: in the defender's option (phase 6) side 0
+// cannot act.
+bool side1_waits_for_side0(const GameState& g);

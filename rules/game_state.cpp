@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/instance.h"
+#include "rules/combat.h"
 
 void init_object_defaults(GameState& g) {
     std::memset(&g, 0, sizeof g);
@@ -32,7 +33,7 @@ bool local_may_act(const GameState& g) {
     case PHASE_RECALL:
     case PHASE_SCOUT:
         return g.current_side == own;
-    case PHASE_CHOOSE_CARDS: return g.side_choice[own] == -1;
+    case PHASE_CHOOSE_CARDS: return g.side_choice[own] == -1 && !(own == 1 && side1_waits_for_side0(g));
     case PHASE_RESULT: return g.side_done[own] == 0;
     case PHASE_CARD_MOVE: return g.retreat_allowed[own] == 1;
     case PHASE_INTERCEPTION: return own == 0;

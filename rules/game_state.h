@@ -135,6 +135,9 @@ inline int piece_side(int piece) { return piece < SIDE_PIECES ? 0 : 1; }
 // process-wide records are before start-up.
 void init_object_defaults(GameState& g);
 
+// Whether the local player may act now (the phase table); it drives the
+// cursor and the status text, so it says "wait" wherever the click handler
+// refuses the local player's game clicks.
 bool local_may_act(const GameState& g);
 bool game_in_progress(const GameState& g);
 void refresh_turn_cursor(GameState& g);

@@ -7,6 +7,7 @@
 #include "app/trace.h"
 #include "net/protocol.h"
 #include "rules/board.h"
+#include "rules/combat.h"
 #include "rules/turns.h"
 #include "rules/view_queries.h"
 #include "scene/arrange.h"
@@ -257,6 +258,7 @@ void begin_play(GameState& g) {
     layout_cards(g);
     reset_card_visuals(g);
     g.region_card_pending = 0;
+    clear_fight(g);
     g.current_side = 1;
     reseed_game_rng(g, 10);
     inst.snapshots[0].undo_valid = 0;

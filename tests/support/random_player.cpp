@@ -92,7 +92,7 @@ void RandomPlayer::collect(int who, std::vector<Action>& actions) {
     bool may_ask_undo = false;
     if (!crossing_) {
         ActiveInstance active(inst);
-        may_ask_undo = !inst.undo_request_pending && undo_available(g, inst.local_side);
+        may_ask_undo = !undo_request_open(inst) && undo_available(g, inst.local_side);
     }
     if (may_ask_undo) actions.push_back({who, {Click::line("undo")}, 1});
 }
@@ -121,7 +121,7 @@ bool RandomPlayer::step(InputLog& log) {
     collect(0, server_actions);
     collect(1, client_actions);
     if (server_actions.empty() && client_actions.empty() &&
-        (two_.server().undo_request_pending || two_.client().undo_request_pending)) {
+        (undo_request_open(two_.server()) || undo_request_open(two_.client()))) {
         // Both wait for an answer to an undo request that will not come.
         two_.advance_clock(UNDO_HOLD_WAIT_MS);
         log.push_back("* clock " + std::to_string(UNDO_HOLD_WAIT_MS));

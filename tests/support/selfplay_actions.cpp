@@ -148,7 +148,7 @@ void SelfPlayActions::typed(Instance& who, std::vector<Candidate>& out) {
     const uint32_t pick = next() % 12;
     std::string text = pick < 8 ? CHAT[pick] : pick < 10 ? (pick == 8 ? "status" : "score") : long_chat();
     out.push_back({{Input::of(Click::line(text))}, 2});
-    if (!choice_.undo_requests || who.undo_request_pending) return;
+    if (!choice_.undo_requests || undo_request_open(who)) return;
     bool available;
     {
         ActiveInstance active(who);

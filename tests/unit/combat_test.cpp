@@ -227,13 +227,17 @@ TEST_F(Combat, TheAttackerFightsTheNextEnemyWithoutANewMove) {
     EXPECT_EQ(-1, g.pieces[12].place);
 }
 
-// The defender decides before any card whenever it has an option.
+// The defender decides before any card whenever it has a real choice: a
+// way out of the fight that ends otherwise than going on. Where every way
+// ends alike, the fight goes on at once (piece 7's first strike included;
+// piece 9 beside piece 10 against it is a choice, see FirstStrike).
 struct OptionCase {
     const char* name;
     std::vector<std::vector<int>> regions;  // region, then its pieces
     int current_side;
     int attacker, to, target;               // target -1: one enemy, no choice
     int phase;
+    int fallen = -1;                        // struck before any card
 };
 
 void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
@@ -247,24 +251,34 @@ const OptionCase OPTION_CASES[] = {
     {"piece 10 with piece 9 beside it", {{7, 1}, {4, 10, 9}, {3, 5}, {5, 6}}, 0, 1, 4, 10,
      PHASE_DEFENDER_OPTION},
     {"piece 10 alone", {{7, 1}, {4, 10}, {0, 9}}, 0, 1, 4, -1, PHASE_CHOOSE_CARDS},
+    {"piece 10 beside piece 9, piece 7 striking first", {{7, 7}, {4, 10, 9}, {3, 5}, {5, 6}}, 0, 7, 4, 10,
+     PHASE_RESULT, 10},
+    {"piece 9 boxed in among others, piece 7 striking first", {{7, 7}, {4, 9, 12}, {3, 5}, {5, 6}, {0, 10}}, 0, 7,
+     4, 9, PHASE_RESULT, 9},
     {"piece 11 with a retreat", {{12, 11}, {11, 1}, {0, 9}}, 1, 11, 11, -1, PHASE_DEFENDER_OPTION},
     {"piece 11 against piece 8", {{12, 11}, {11, 8}, {0, 9}}, 1, 11, 11, -1, PHASE_CHOOSE_CARDS},
     {"piece 11 without a retreat", {{12, 11}, {11, 1}, {7, 5}, {8, 6}, {0, 9}}, 1, 11, 11, -1,
      PHASE_CHOOSE_CARDS},
-    {"piece 11 against piece 0", {{12, 11}, {11, 0}, {7, 5}, {8, 6}, {0, 9}}, 1, 11, 11, -1,
-     PHASE_DEFENDER_OPTION},
+    {"piece 11 against piece 0 without a retreat", {{12, 11}, {11, 0}, {7, 5}, {8, 6}, {0, 9}}, 1, 11, 11, -1,
+     PHASE_CHOOSE_CARDS},
 };
 
 class DefenderOptions : public TwinPosition, public ::testing::WithParamInterface<OptionCase> {};
 
 TEST_P(DefenderOptions, AreTakenBeforeTheCards) {
     const OptionCase& c = GetParam();
-    both([&](GameState& g) { g.current_side = c.current_side; });
+    both([&](GameState& g) {
+        g.current_side = c.current_side;
+        g.first_fight = 1;  // as after an end of turn
+    });
     for (const std::vector<int>& r : c.regions)
         for (size_t i = 1; i < r.size(); ++i) put(r[0], {r[i]});
     act(c.current_side, [&](GameState& g) { move_piece(g, c.attacker, c.to, 10); });
     if (c.target >= 0) act(c.current_side, [&](GameState& g) { choose_target(g, c.attacker, c.target); });
     EXPECT_EQ(c.phase, game(0).phase);
+    for (const std::vector<int>& r : c.regions)
+        for (size_t i = 1; i < r.size(); ++i)
+            EXPECT_EQ(r[i] == c.fallen, game(0).pieces[r[i]].place == -1) << "piece " << r[i];
     if (c.phase != PHASE_DEFENDER_OPTION) return;
 
     // Going on without an option leads to the cards, nothing chosen yet.
@@ -357,7 +371,6 @@ const RouteCase ROUTE_CASES[] = {
     {"going on", 9, true, Route::GoOn, {9}, PHASE_RESULT},
     {"with a card", 9, true, Route::Card, {9}, PHASE_RESULT},
     {"substituting 10 for 9", 9, true, Route::Substitute, {10}, PHASE_RESULT},
-    {"substituting beside 10", 10, true, Route::Substitute, {10}, PHASE_RESULT},
     {"stepping aside", 9, true, Route::StepAside, {10}, PHASE_RESULT},
     {"a card in a later fight", 9, false, Route::Card, {}, PHASE_CHOOSE_CARDS},
     {"stepping aside in a later fight", 9, false, Route::StepAside, {}, PHASE_CHOOSE_CARDS},

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/game_data.h"
 #include "net/protocol.h"
 #include "rules/board.h"
 #include "rules/combat.h"
@@ -221,6 +222,63 @@ TEST_F(Crossings, WithoutTheMendsACardCrossingAFightWithoutCardsIsSpentOnOneScre
         const std::string diff = two.difference();
         EXPECT_NE(diff.find(v.apart), std::string::npos) << diff;
     }
+}
+
+// ---- side 1 told to wait while side 0 decides first ----
+
+// While side 1's card clicks are refused (piece 16 choosing last, piece 0
+// that may still fight without cards), its cursor and status say that it
+// waits for the opponent; once side 0's card arrives, they tell it to
+// choose. Without the mend they told it to choose at once while its clicks
+// were refused: to the player the game seemed to hang.
+TEST_F(Crossings, SideOneIsToldToWaitWhileSideZeroDecidesFirst) {
+    struct Case {
+        const char* name;
+        void (*build)(GameState&);
+        int attacker;
+        int side1_card;
+    };
+    const Case cases[] = {
+        {"piece 16 chooses last", piece_16_defends, 1, 12},
+        {"piece 0 may fight without cards", piece_0_attacks, 0, 14},
+    };
+    const char* const choose = game_texts.status_texts[2 * PHASE_CHOOSE_CARDS];
+    const char* const wait = game_texts.status_texts[2 * PHASE_CHOOSE_CARDS + 1];
+    int cursor = -1;
+    struct Told {
+        bool may_act;
+        int cursor;
+        std::string status;
+    };
+    const auto told = [&]() {
+        ActiveInstance active(on(1));
+        return Told{local_may_act(game(1)), cursor, status_text(game(1))};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        position(c.build);
+        on(1).set_cursor = [&cursor](int kind) { cursor = kind; };
+        act(0, c.attacker, Click::region(10, 0));
+        ASSERT_EQ(game(1).phase, PHASE_CHOOSE_CARDS);
+        for (bool side0_chose : {false, true}) {
+            SCOPED_TRACE(side0_chose ? "side 0's card is on its way" : "side 0 has not chosen");
+            if (side0_chose) {
+                EXPECT_EQ(press(0, Click::card(5)), Lines{"C 5"});
+            }
+            const Told t = told();
+            EXPECT_FALSE(t.may_act);
+            EXPECT_EQ(t.cursor, 1) << "the waiting cursor";
+            EXPECT_EQ(t.status, wait);
+            EXPECT_EQ(press(1, Click::card(c.side1_card)), Lines{});
+        }
+        two.deliver_all();
+        const Told t = told();
+        EXPECT_TRUE(t.may_act);
+        EXPECT_EQ(t.cursor, 0) << "the cursor of a player to act";
+        EXPECT_EQ(t.status, choose);
+        EXPECT_EQ(act(1, Click::card(c.side1_card)), Lines{"C " + std::to_string(c.side1_card)});
+    }
+    on(1).set_cursor = nullptr;
 }
 
 // ---- the defender's options before the cards ----
@@ -437,6 +495,44 @@ TEST_F(Crossings, TheOfferLapsesBeforeTheHoldEnds) {
     }
 }
 
+// A request that was not answered within its hold lapses on both screens:
+// the offer has faded out on the peer's, the requester's game input is
+// free again, and from then on a request of the peer is shown and the
+// requester may ask anew. Without the mend the server's lapsed request
+// stayed pending until its player acted: the client's request was dropped
+// as crossing it (the client's player asked, the server's player never saw
+// the offer), and the server's own later requests were refused.
+TEST_F(Crossings, AnUnansweredRequestLapsesOnBothScreens) {
+    enum Asker { CLIENT, SERVER, BOTH_SERVER_HEARS_FIRST, BOTH_CLIENT_HEARS_FIRST };
+    const char* const names[] = {"the client asks", "the server asks again", "both ask, the server hears first",
+                                 "both ask, the client hears first"};
+    for (Asker asker : {CLIENT, SERVER, BOTH_SERVER_HEARS_FIRST, BOTH_CLIENT_HEARS_FIRST}) {
+        SCOPED_TRACE(names[asker]);
+        position(side_1_may_attack, 1);  // the server plays side 1
+        act(1, 17, Click::region(6, 0));
+        EXPECT_EQ(act(1, Click::line("undo")), Lines{"u"});
+        two.advance_clock(UNDO_HOLD_MS);
+        EXPECT_EQ(act(0, Click::button(BUTTON_UNDO_ACCEPT)), Lines{}) << "the offer has lapsed";
+        EXPECT_EQ(act(0, 1, Click::region(4, 0)), Lines{"M 1 4 0"});
+        // Side 1 (the server) is to move; side 0 asks to take its move back.
+        Lines client_asks, server_asks;
+        if (asker != SERVER) client_asks = press(0, Click::line("undo"));
+        if (asker != CLIENT) server_asks = press(1, Click::line("undo"));
+        EXPECT_EQ(client_asks, asker == SERVER ? Lines{} : Lines{"u"});
+        EXPECT_EQ(server_asks, asker == CLIENT ? Lines{} : Lines{"u"}) << "the server asks anew";
+        two.deliver_one(asker == BOTH_CLIENT_HEARS_FIRST ? two.client() : two.server());
+        two.deliver_all();
+        // Crossed requests: the server's wins, as within a hold.
+        const bool client_asked_alone = asker == CLIENT;
+        Instance& offered = client_asked_alone ? two.server() : two.client();
+        EXPECT_EQ(offered.game.buttons[BUTTON_UNDO_ACCEPT].visible, 1);
+        EXPECT_EQ(two.other(offered).game.buttons[BUTTON_UNDO_ACCEPT].visible, 0);
+        EXPECT_EQ(act(offered.local_side, Click::button(BUTTON_UNDO_ACCEPT)), Lines{"U"});
+        const int back_in = client_asked_alone ? 7 : 4;  // side 0's move taken back, or side 1's turn restarted
+        for (int side = 0; side < 2; ++side) EXPECT_EQ(game(side).pieces[1].place, back_in) << "side " << side;
+    }
+}
+
 // Asked twice before the answer: one request goes out, so one answer
 // comes. Sent twice, the peer shows the second offer after accepting the
 // first and its second answer takes back on its screen only.
@@ -464,17 +560,47 @@ TEST_F(Crossings, OneUndoRequestAtATime) {
     }
 }
 
-// The peer shows its own offer hidden once it reorders a stack itself.
-TEST_F(Crossings, AStackOrderOfThePeerDeclinesTheOffer) {
-    position([](GameState& g) {
-        put_pieces(g, 0, {9, 10});
-        put_pieces(g, 15, {1});
-    }, 1);
-    act(1, 9, Click::region(1, 0));
-    EXPECT_EQ(act(1, Click::line("undo")), Lines{"u"});
-    ASSERT_EQ(game(0).buttons[BUTTON_UNDO_ACCEPT].visible, 1);
-    act(0, 1, Click::region(14, 0));
-    EXPECT_EQ(game(0).buttons[BUTTON_UNDO_ACCEPT].visible, 0);
+// The peer's own move declines the offer (every rule action hides it),
+// but reordering a stack of its own is no rule action: the offer stays and
+// may be accepted, whether the reorder came before the request arrived or
+// after. Both screens apply the answer after the "X". Without the mend the
+// reorder hid the offer, and the requester waited out its hold for an
+// answer that could not come.
+TEST_F(Crossings, AStackOrderKeepsTheOfferAndAMoveDeclinesIt) {
+    struct Case {
+        const char* name;
+        bool request_first;  // the request arrives before the peer's input
+        Click click;
+        Lines sent;
+        bool offer_kept;
+    };
+    const Case cases[] = {
+        {"a stack reordered after the request arrived", true, Click::region(15, 0).with_mouse(MOUSE_MIDDLE),
+         {"X 15"}, true},
+        {"a stack reordered before the request arrived", false, Click::region(15, 0).with_mouse(MOUSE_RIGHT),
+         {"X 15"}, true},
+        {"a move", true, Click::region(14, 0), {"M 1 14 0"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        position([](GameState& g) {
+            put_pieces(g, 0, {9, 10});
+            put_pieces(g, 15, {1, 2});
+        }, 1);
+        act(1, 9, Click::region(1, 0));
+        EXPECT_EQ(press(1, Click::line("undo")), Lines{"u"});
+        if (c.request_first) {
+            two.deliver_all();
+            ASSERT_EQ(game(0).buttons[BUTTON_UNDO_ACCEPT].visible, 1);
+        }
+        if (!c.offer_kept) press(0, Click::piece(1));
+        EXPECT_EQ(press(0, c.click), c.sent);
+        two.deliver_all();
+        EXPECT_EQ(game(0).buttons[BUTTON_UNDO_ACCEPT].visible, c.offer_kept ? 1 : 0);
+        EXPECT_EQ(act(0, Click::button(BUTTON_UNDO_ACCEPT)), c.offer_kept ? Lines{"U"} : Lines{});
+        for (int side = 0; side < 2; ++side)
+            EXPECT_EQ(game(side).pieces[9].place, c.offer_kept ? 0 : 1) << "side " << side;
+    }
 }
 
 // A request that crosses a game action of the peer: the peer shows the

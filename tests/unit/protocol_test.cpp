@@ -261,6 +261,7 @@ TEST_F(Receiver, EveryMessageIsBuiltAndAppliedWithItsFields) {
          [](Receiver& r) {
              put_pieces(r.g, 11, {11});
              put_pieces(r.g, 7, {1});
+             put_pieces(r.g, 0, {9});  // the game goes on: the key piece stands
              r.g.intercept_piece = 11;
              r.g.attacker = 11;
              r.g.phase = PHASE_INTERCEPTION;
