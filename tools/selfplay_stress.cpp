@@ -3,24 +3,28 @@
 // divergence, broken invariant and stuck game is counted (see
 // tests/support/selfplay.h for what is checked and when).
 //
-//   selfplay_stress [--games N] [--seed S] [--delivery in-order|concurrent|both]
+//   selfplay_stress [--games N] [--seed S[,S...]] [--delivery in-order|concurrent|both]
 //                   [--no-undo] [--games-per-session N] [--max-actions N]
 //                   [--session K] [--allow-divergences N]
 //
-// --games N     complete games per delivery mode (default 1000)
-// --seed S      the run's seed; session k plays from session_seed(S, k)
-// --session K   plays only session K of the run (to look at a failure again)
+// --games N     complete games per delivery mode and seed (default 1000)
+// --seed S,...  the runs' seeds, one run each; session k of a run plays
+//               from session_seed(S, k)
+// --session K   plays only session K of the run (to look at a failure
+//               again; one seed)
 //
-// Prints the figures of each mode and the first failures with the events
-// that led to them. Exit status 0 when no invariant broke, no game got
-// stuck, in-order play never parted and concurrent play parted only by the
+// Prints the figures of each run and mode and the first failures with the
+// events that led to them. Exit status 0 when no invariant broke, no game
+// got stuck (neither player had anything left to do, or a game had no
+// end), in-order play never parted and concurrent play parted only by the
 // one crossing left (an undo answer arriving after the requester's hold),
-// at most --allow-divergences times (default 0); 1 otherwise; 2 on a bad
-// argument.
+// at most --allow-divergences times per run (default 0); 1 otherwise; 2 on
+// a bad argument.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/support/selfplay.h"
 
@@ -28,7 +32,7 @@ namespace {
 
 struct Run {
     long games = 1000;
-    uint64_t seed = 1;
+    std::vector<uint64_t> seeds{1};
     bool in_order = true;
     bool concurrent = true;
     long only_session = -1;
@@ -38,7 +42,7 @@ struct Run {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: selfplay_stress [--games N] [--seed S] [--delivery in-order|concurrent|both]\n"
+                 "usage: selfplay_stress [--games N] [--seed S[,S...]] [--delivery in-order|concurrent|both]\n"
                  "                       [--no-undo] [--games-per-session N] [--max-actions N]\n"
                  "                       [--session K] [--allow-divergences N]\n");
 }
@@ -49,6 +53,23 @@ bool number(const char* text, long& out) {
     if (!text[0] || *end || v < 0) return false;
     out = v;
     return true;
+}
+
+// "S" or "S,S,...".
+bool seed_list(const char* text, std::vector<uint64_t>& out) {
+    out.clear();
+    std::string item;
+    for (const char* c = text;; ++c) {
+        if (*c == ',' || *c == '\0') {
+            long n = 0;
+            if (!number(item.c_str(), n)) return false;
+            out.push_back(static_cast<uint64_t>(n));
+            item.clear();
+            if (*c == '\0') return true;
+        } else {
+            item += *c;
+        }
+    }
 }
 
 bool parse(int argc, char** argv, Run& run) {
@@ -69,34 +90,56 @@ bool parse(int argc, char** argv, Run& run) {
             run.concurrent = v != "in-order";
             continue;
         }
+        if (arg == "--seed") {
+            if (!seed_list(value, run.seeds)) return false;
+            continue;
+        }
         if (!number(value, n)) return false;
         if (arg == "--games") run.games = n;
-        else if (arg == "--seed") run.seed = static_cast<uint64_t>(n);
         else if (arg == "--games-per-session" && n > 0) run.options.games_per_session = static_cast<int>(n);
         else if (arg == "--max-actions" && n > 0) run.options.max_actions = static_cast<int>(n);
         else if (arg == "--session") run.only_session = n;
         else if (arg == "--allow-divergences") run.allow_divergences = n;
         else return false;
     }
-    return true;
+    return run.only_session < 0 || run.seeds.size() == 1;
 }
 
-SelfPlayFigures run_mode(const Run& run, Delivery delivery) {
+SelfPlayFigures run_mode(const Run& run, uint64_t seed, Delivery delivery) {
     SelfPlayOptions options = run.options;
     options.delivery = delivery;
     SelfPlayFigures total;
     if (run.only_session >= 0) {
         options.report_events = 100000;
-        total.add(play_session(session_seed(run.seed, static_cast<uint64_t>(run.only_session)), options));
+        total.add(play_session(session_seed(seed, static_cast<uint64_t>(run.only_session)), options));
         return total;
     }
     for (uint64_t k = 0; total.games < run.games; ++k) {
-        const SelfPlayFigures f = play_session(session_seed(run.seed, k), options);
+        const SelfPlayFigures f = play_session(session_seed(seed, k), options);
         if (!f.reports.empty() && total.reports.size() < 8) std::printf("session %llu failed\n", static_cast<unsigned long long>(k));
         total.add(f);
         if (f.games == 0 && total.sessions > run.games) break;  // nothing completes: give up
     }
     return total;
+}
+
+// Plays one run in one delivery mode and prints its figures; false when
+// it failed.
+bool run_and_report(const Run& run, uint64_t seed, Delivery delivery) {
+    const SelfPlayFigures f = run_mode(run, seed, delivery);
+    std::printf("== %s delivery%s, seed %llu\n%s\n", delivery_name(delivery),
+                run.options.undo_requests ? "" : " without undo requests", static_cast<unsigned long long>(seed),
+                f.summary().c_str());
+    for (const std::string& report : f.reports) std::printf("-- %s\n", report.c_str());
+    std::fflush(stdout);
+    // Concurrent play may meet the one crossing left, an undo answer later
+    // than the hold, up to the allowed number of times. A stuck game fails
+    // the run like a divergence.
+    long known = 0;
+    if (delivery == Delivery::CONCURRENT && f.divergence_kinds.count(UNDO_ANSWER_AFTER_THE_HOLD))
+        known = f.divergence_kinds.at(UNDO_ANSWER_AFTER_THE_HOLD);
+    const long other = f.divergences - known;
+    return !(f.invariant_failures || f.stuck || f.dropped_in_order || other > 0 || known > run.allow_divergences);
 }
 
 }  // namespace
@@ -108,23 +151,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool ok = true;
-    for (Delivery delivery : {Delivery::IN_ORDER, Delivery::CONCURRENT}) {
-        if ((delivery == Delivery::IN_ORDER && !run.in_order) || (delivery == Delivery::CONCURRENT && !run.concurrent))
-            continue;
-        const SelfPlayFigures f = run_mode(run, delivery);
-        std::printf("== %s delivery%s, seed %llu\n%s\n", delivery_name(delivery),
-                    run.options.undo_requests ? "" : " without undo requests",
-                    static_cast<unsigned long long>(run.seed), f.summary().c_str());
-        for (const std::string& report : f.reports) std::printf("-- %s\n", report.c_str());
-        // Concurrent play may meet the one crossing left, an undo answer
-        // later than the hold, up to the allowed number of times.
-        long known = 0;
-        if (delivery == Delivery::CONCURRENT && f.divergence_kinds.count(UNDO_ANSWER_AFTER_THE_HOLD))
-            known = f.divergence_kinds.at(UNDO_ANSWER_AFTER_THE_HOLD);
-        const long other = f.divergences - known;
-        if (f.invariant_failures || f.stuck || f.dropped_in_order || other > 0 || known > run.allow_divergences)
-            ok = false;
-        std::fflush(stdout);
+    for (uint64_t seed : run.seeds) {
+        if (run.in_order) ok = run_and_report(run, seed, Delivery::IN_ORDER) && ok;
+        if (run.concurrent) ok = run_and_report(run, seed, Delivery::CONCURRENT) && ok;
     }
     return ok ? 0 : 1;
 }

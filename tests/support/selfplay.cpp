@@ -97,13 +97,21 @@ private:
         }
         const std::string letters = letters_since_agreement();
         ++figures_.divergence_kinds[crossing_kind(letters)];
-        std::ostringstream where;
-        for (Instance* inst : {&server(), &client()})
-            where << tag(*inst) << ": side " << inst->local_side << ", phase " << inst->game.phase << ", after_ack "
-                  << inst->game.after_ack << ", side_done " << int(inst->game.side_done[0]) << int(inst->game.side_done[1])
-                  << "; ";
         fail(figures_.divergences,
-             "the games parted (lines since they last agreed: " + letters + "):\n" + where.str() + "\n" + diff);
+             "the games parted (lines since they last agreed: " + letters + "):\n" + where() + "\n" + diff);
+    }
+
+    // Where each instance stands, for a report.
+    std::string where() {
+        std::ostringstream out;
+        for (Instance* inst : {&server(), &client()}) {
+            const GameState& g = inst->game;
+            out << tag(*inst) << ": side " << inst->local_side << ", phase " << g.phase << ", to move "
+                << g.current_side << ", after_ack " << g.after_ack << ", side_done " << int(g.side_done[0])
+                << int(g.side_done[1]) << ", undo request " << (inst->undo_request_pending ? "pending" : "none")
+                << "; ";
+        }
+        return out.str();
     }
 
     bool deliver(Instance& to) {
@@ -144,12 +152,15 @@ private:
     }
 
     // A player whose undo request is still unanswered when its hold ends
-    // may act again; an answer still on its way then crosses that action.
+    // may act again, or ask again; an answer still on its way then crosses
+    // that action, or is taken for the answer to the new request.
     void note_action_after_hold(const Instance& who, bool was_pending, size_t sent_before) {
         const std::vector<std::string>& t = two_.transcript();
         if (!was_pending) return;
-        for (size_t i = sent_before; i < t.size(); ++i)
-            if (t[i][0] == tag(who)[0] && t[i].size() > 2 && is_game_message(t[i][2])) acted_after_hold_ = true;
+        for (size_t i = sent_before; i < t.size(); ++i) {
+            if (t[i][0] != tag(who)[0] || t[i].size() <= 2) continue;
+            if (is_game_message(t[i][2]) || t[i][2] == 'u') acted_after_hold_ = true;
+        }
     }
 
     void play(Instance& who, const std::vector<Input>& inputs) {
@@ -242,21 +253,24 @@ private:
                 return true;
             }
             if (steps > step_limit) {
-                fail(figures_.stuck, "no end after " + std::to_string(steps) + " events");
+                fail(figures_.stuck, "no end after " + std::to_string(steps) + " events:\n" + where());
                 return false;
             }
             two_.advance_clock(static_cast<int>(actions_.next() % (EVENT_MS + 1)));
             const bool moved = options_.delivery == Delivery::IN_ORDER ? step_in_order() : step_concurrent();
             if (moved) continue;
-            // Nobody can act: a requester held for an answer that does not come.
-            if (server().undo_request_pending || client().undo_request_pending) {
+            // Nobody can act: a requester held for an answer that does not
+            // come waits out its hold.
+            if (undo_request_open(server()) || undo_request_open(client())) {
                 two_.advance_clock(UNDO_HOLD_MS);
                 note("* clock " + std::to_string(UNDO_HOLD_MS));
                 continue;
             }
             // A side without a move left has nothing to do but concede.
             if (concede_without_moves()) continue;
-            fail(figures_.stuck, "neither player can act");
+            // Stuck: neither player has anything left to do, and nothing
+            // is on its way. A failure like a divergence.
+            fail(figures_.stuck, "neither player has anything left to do:\n" + where());
             return false;
         }
         return false;

@@ -8,7 +8,12 @@
 //    games agree (lockstep_difference). Only then is the comparison
 //    meaningful: each instance has then applied every action of both
 //    players. While a line is on its way the sender is legitimately ahead
-//    (one click may send two lines, "M" then "A", or "P" then "G").
+//    (one click may send two lines, "M" then "A", or "P" then "G");
+//  - that every game reaches the next first-player choice. A game in which
+//    neither player has anything left to do (no line on its way, no undo
+//    hold to wait out, no side to move that has only its concession left)
+//    is stuck: a failure like a divergence, as is a game that goes on
+//    without end.
 //
 // Delivery modes:
 //  - IN_ORDER: every line of an action is delivered before anyone acts
@@ -21,7 +26,8 @@
 //
 // The fake clock moves on by a random 0-400 ms at every event (a player's
 // thinking, a line's way), so an undo request's hold on the requester runs
-// out after a few events when no answer comes.
+// out after a few events when no answer comes; when nobody can act but a
+// requester is held, the clock moves on to the end of its hold.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +43,10 @@ enum class Delivery { IN_ORDER, CONCURRENT };
 
 // The one crossing left (see docs/lockstep.md): the peer accepted an undo
 // in time, but its answer spent so long on its way that the requester's
-// hold had ended and the requester had acted again. Divergences are
-// counted under this name when the requester acted on a pending request
-// since the two games last agreed.
+// hold had ended and the requester had acted again (or asked again, and
+// took the late answer for the answer to its new request). Divergences
+// are counted under this name when the requester acted or asked on a
+// request still unanswered since the two games last agreed.
 extern const char* const UNDO_ANSWER_AFTER_THE_HOLD;
 
 const char* delivery_name(Delivery delivery);
