@@ -1,9 +1,11 @@
 #!/bin/sh
 # Two computer players, each a process of its own, play whole games over
 # real TCP on loopback (the server takes a port the system chooses). Each
-# prints every game's result with a digest of its game-deciding state; the
-# two must agree game by game, and both must leave with status 0 once the
-# game count is reached.
+# prints a running digest after every line it applies (the lines of both
+# directions so far and its game record after them) and every game's
+# result; at every point both passed the digests must agree, the results
+# must agree game by game, and both must leave with status 0 once the game
+# count is reached.
 # Usage: bot_selfplay.sh BUILD_DIR SOURCE_DIR
 build=$(cd "${1:?build dir}" && pwd) || exit 1
 src=$(cd "${2:?source dir}" && pwd) || exit 1
@@ -26,7 +28,7 @@ run() {
   server_pid=$!
   port="" tries=0
   while [ -z "$port" ] && [ $tries -lt 100 ]; do
-    port=$(sed -n 's/^Listening on port \([0-9]*\)$/\1/p' "$work/$tag.server")
+    port=$(sed -n 's/^Listening on port \([0-9]*\)$/\1/p' "$work/$tag.server" 2> /dev/null)
     [ -z "$port" ] && sleep 0.1
     tries=$((tries + 1))
   done
@@ -44,7 +46,10 @@ run() {
     grep -q 'refused: 0$' "$work/$tag.$role" || fail "$tag: the $role chose a pick the game did not act on"
   done
   cmp -s "$work/$tag.server.digests" "$work/$tag.client.digests" ||
-    fail "$tag: the digests differ: $(paste -d' ' "$work/$tag.server.digests" "$work/$tag.client.digests" | tr '\n' ';')"
+    fail "$tag: the results differ: $(paste -d' ' "$work/$tag.server.digests" "$work/$tag.client.digests" | tr '\n' ';')"
+  compared=$(awk -f "$src/tools/compare_digests.awk" "$work/$tag.server" "$work/$tag.client") ||
+    fail "$tag: $compared"
+  echo "$tag: $compared"
 }
 
 run sensible ""
@@ -57,4 +62,4 @@ if [ "$failures" -ne 0 ]; then
   done
   exit 1
 fi
-echo "two computer players: $games games each run, the same digest at every game end"
+echo "two computer players: $games games each run, the same digest after every line both applied"
