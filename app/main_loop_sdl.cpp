@@ -30,14 +30,19 @@ constexpr int32_t QUIET_AFTER_MS = 250;
 // its network poll to learn whether a message arrived.
 unsigned long lines_received = 0;
 
-void dispatch(const SDL_Event& event) {
+}  // namespace
+
+void dispatch_event(const SDL_Event& event) {
     switch (event.type) {
     case SDL_VIDEOEXPOSE:
         render_frame(instance().local_side);
         SDL_GL_SwapBuffers();
         break;
     case SDL_KEYDOWN:
-        handle_key(event.key.keysym.sym, event.key.keysym.unicode, SDL_GetModState());
+        // The modifiers held when the key went down: a busy loop may take
+        // the event after Ctrl was let go, and the state now would turn
+        // Ctrl+Z into a plain Z.
+        handle_key(event.key.keysym.sym, event.key.keysym.unicode, event.key.keysym.mod);
         break;
     case SDL_MOUSEMOTION:
         on_mouse_motion(event.motion.x, event.motion.y);
@@ -56,8 +61,6 @@ void dispatch(const SDL_Event& event) {
         break;  // key-up, button-up and the rest have no effect
     }
 }
-
-}  // namespace
 
 bool receive_peer_line(char* buffer, int size) {
     if (!receive_message(buffer, size)) return false;
@@ -91,7 +94,7 @@ void run_main_loop() {
     int32_t last_activity_ms = game_clock.now();
     for (;;) {
         if (SDL_PollEvent(&event)) {
-            dispatch(event);
+            dispatch_event(event);
             // Frames the loop asked for itself are not the players' doing.
             if (event.type != SDL_VIDEOEXPOSE) last_activity_ms = game_clock.now();
             continue;

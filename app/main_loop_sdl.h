@@ -2,7 +2,13 @@
 // idle step with the network poll.
 #pragma once
 
+union SDL_Event;
+
 [[noreturn]] void run_main_loop();
+// One window event as the loop handles it: keys (with the modifiers held
+// when the key went down), mouse motion and buttons, resize, quit, and the
+// video expose on which it draws a frame.
+void dispatch_event(const SDL_Event& event);
 // Pushes one video-expose event unless one is already queued.
 void push_redraw_event();
 void on_mouse_motion(int x, int y);

@@ -36,7 +36,7 @@ match() {
   port=""
   tries=0
   while [ -z "$port" ] && [ $tries -lt 100 ]; do
-    port=$(sed -n 's/^Listening on port \([0-9]*\)$/\1/p' "$work/$name.server")
+    port=$(sed -n 's/^Listening on port \([0-9]*\)$/\1/p' "$work/$name.server" 2> /dev/null)
     [ -z "$port" ] && sleep 0.1
     tries=$((tries + 1))
   done
@@ -50,13 +50,19 @@ match() {
     tail -n 5 "$work/$name.server" "$work/$name.client"
     return 1
   fi
-  # Game number and digest must agree line by line.
-  results server | awk '{print $2, $13}' > "$work/$name.server.digests"
-  results client | awk '{print $2, $13}' > "$work/$name.client.digests"
+  # Game number and result must agree game by game, and the running
+  # digests at every point.
+  results server | awk '{print $2, $5, $13}' > "$work/$name.server.digests"
+  results client | awk '{print $2, $5, $13}' > "$work/$name.client.digests"
   if ! cmp -s "$work/$name.server.digests" "$work/$name.client.digests"; then
-    echo "$name: the two processes' digests differ"
+    echo "$name: the two processes' results differ"
     return 1
   fi
+  if ! compared=$(awk -f "$top/tools/compare_digests.awk" "$work/$name.server" "$work/$name.client"); then
+    echo "$name: $compared"
+    return 1
+  fi
+  echo "$name: $compared"
 }
 
 # Lines "Game N over: side W won, this player played side S, digest D (how)".
@@ -84,5 +90,5 @@ side0=$(side_won "$work/itself.server" 0)
 side1=$(side_won "$work/itself.server" 1)
 echo "against itself: side 0 won $side0 of $games ($((100 * side0 / games))%)," \
   "side 1 won $side1 ($((100 * side1 / games))%)"
-echo "($(($(date +%s) - started)) s; digests agree in every game of both matches)"
+echo "($(($(date +%s) - started)) s; digests agree after every line of both matches)"
 exit $status

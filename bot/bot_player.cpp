@@ -43,6 +43,17 @@ void print_pick(const BotPlayer& bot, const PickView& p) {
     std::fprintf(bot.out, "\n");
 }
 
+// The running digest at a new point, with the lines that led there.
+void print_point(BotPlayer& bot, const Instance& inst) {
+    if (bot.digest.lines[0] == bot.printed_lines[0] && bot.digest.lines[1] == bot.printed_lines[1]) return;
+    std::fprintf(bot.out, "Lines %d %d %016llx: %s\n", bot.digest.lines[0], bot.digest.lines[1],
+                 static_cast<unsigned long long>(running_digest_value(bot.digest, inst)),
+                 bot.lines_since_printed.c_str());
+    bot.printed_lines[0] = bot.digest.lines[0];
+    bot.printed_lines[1] = bot.digest.lines[1];
+    bot.lines_since_printed.clear();
+}
+
 bool concede_game(BotPlayer& bot, Instance& inst, int32_t now_ms, const char* why) {
     ActiveInstance active(inst);
     std::fprintf(bot.out, "bot: conceding: %s\n", why);
@@ -67,9 +78,17 @@ void start_bot_player(BotPlayer& bot, const BotSettings& settings, Instance& ins
     bot.won_seen = inst.game.wins[0] + inst.game.wins[1];
 }
 
+void bot_line_applied(BotPlayer& bot, bool sent_by_server, const char* line) {
+    add_line_to_digest(bot.digest, sent_by_server, line);
+    if (!bot.lines_since_printed.empty()) bot.lines_since_printed += " | ";
+    bot.lines_since_printed += sent_by_server ? "S " : "C ";
+    bot.lines_since_printed += line;
+}
+
 void bot_observe(BotPlayer& bot, Instance& inst, int32_t now_ms, bool received) {
     const GameState& g = inst.game;
     bot.last_change_ms = now_ms;
+    print_point(bot, inst);
     const bool offer = g.buttons[BUTTON_UNDO_ACCEPT].visible != 0;
     if (received) {
         // The request arrived with this line. Had we sent anything since

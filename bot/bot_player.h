@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/random.h"
 #include "bot/bot_policy.h"
 #include "bot/bot_view.h"
+#include "rules/running_digest.h"
 
 struct Instance;
 
@@ -52,12 +54,23 @@ struct BotPlayer {
     bool offer_shown = false;
     bool offer_answerable = false;
     int wins[2] = {0, 0};               // games won by each side, as seen here
+    // Every line applied here (sent and received) and the game after each:
+    // printed at each point as "Lines S C DIGEST: lines" (see
+    // rules/running_digest.h), so that two processes can be compared line
+    // by line.
+    RunningDigest digest;
+    int32_t printed_lines[2] = {0, 0};  // the point printed last
+    std::string lines_since_printed;    // "S W 9 1 0 | C R 3"
 };
 
 void start_bot_player(BotPlayer& bot, const BotSettings& settings, Instance& inst, int32_t now_ms);
+// A line sent or received by the instance (its hooks call this for every
+// line, before bot_observe sees its effect).
+void bot_line_applied(BotPlayer& bot, bool sent_by_server, const char* line);
 // After every change of inst's game (a received line applied: received;
-// an own pick): remembers what its player saw and prints each finished
-// game's result with the game's lockstep digest.
+// an own pick): remembers what its player saw, prints the running digest
+// at each new point and each finished game's result with the game's
+// lockstep digest.
 void bot_observe(BotPlayer& bot, Instance& inst, int32_t now_ms, bool received);
 // Makes at most one pick when its side may act and it has thought long
 // enough; true when a line was sent.

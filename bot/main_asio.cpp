@@ -43,11 +43,18 @@ void print_summary() {
     std::exit(status);
 }
 
+// Every line sent and received also goes into the player's running digest.
 void wire_hooks(Instance& inst, Connection& c) {
-    inst.send_line = [&c](const char* line) { return send_message(c, line); };
-    inst.receive_line = [&c](char* buffer, int size) {
+    inst.send_line = [&c, &inst](const char* line) {
+        bot_line_applied(bot, inst.is_server, line);
+        return send_message(c, line);
+    };
+    inst.receive_line = [&c, &inst](char* buffer, int size) {
         const bool got = receive_message(c, buffer, size);
-        if (got) line_arrived = true;
+        if (got) {
+            line_arrived = true;
+            bot_line_applied(bot, !inst.is_server, buffer);
+        }
         return got;
     };
     inst.exit_program = [](int status) { leave(status); };

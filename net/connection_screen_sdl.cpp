@@ -162,8 +162,9 @@ void run_connection_screen() {
             }
             switch (event.type) {
                 case SDL_KEYDOWN:
+                    // The modifiers held when the key went down (see dispatch_event).
                     redraw = screen_key(s, hooks, event.key.keysym.sym, event.key.keysym.unicode,
-                                        SDL_GetModState());
+                                        event.key.keysym.mod);
                     break;
                 case SDL_MOUSEBUTTONDOWN: redraw = screen_mouse(s, event.button.button); break;
                 case SDL_QUIT:

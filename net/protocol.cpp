@@ -278,11 +278,11 @@ MessageResult apply_peer_message(GameState& g, const char* line) {
     return MessageResult::Applied;
 }
 
-void handle_peer_message(GameState& g) {
+MessageResult handle_peer_message(GameState& g) {
     Instance& inst = instance();
     message_buffer[0] = '\0';
-    if (!inst.receive_line || !inst.receive_line(message_buffer, MESSAGE_BUFFER_SIZE)) return;
+    if (!inst.receive_line || !inst.receive_line(message_buffer, MESSAGE_BUFFER_SIZE)) return MessageResult::NoLine;
     message_buffer[MESSAGE_BUFFER_SIZE - 1] = '\0';
-    if (message_buffer[0] == '\0') return;
-    apply_peer_message(g, message_buffer);
+    if (message_buffer[0] == '\0') return MessageResult::NoLine;
+    return apply_peer_message(g, message_buffer);
 }

@@ -58,6 +58,7 @@ enum class MessageResult {
     Malformed,  // missing, extra or out-of-range fields: dropped with a warning
     Unknown,    // unknown letter: "WARNING!!! Unandled message" printed
     Illegal,    // a rule action the peer could not have sent in the present state: dropped with a warning
+    NoLine,     // nothing was received
 };
 
 // Game messages are the letters of rule actions: A C E G H K M P R S V W X
@@ -82,5 +83,5 @@ bool is_game_message(char letter);
 // (net/peer_checks.h) is dropped as illegal.
 MessageResult apply_peer_message(GameState& g, const char* line);
 // Reads at most one line through the active instance's receiver and applies
-// it (one message per idle pass).
-void handle_peer_message(GameState& g);
+// it (one message per idle pass); what became of it.
+MessageResult handle_peer_message(GameState& g);

@@ -132,11 +132,15 @@ void concession_after_game_over(GameState& g) {
     forbid_undo_after_concession();
     if (g.phase != PHASE_RESULT || g.after_ack != AFTER_ACK_NEW_CHOICE) return;
     const int local = instance().local_side;
+    // The game ended by a concession on the peer's screen: so it did here,
+    // whatever ended it here first (both screens keep the same record).
+    const bool conceded_here = g.conceded;
+    g.conceded = 1;
     if (g.winner != 1 - local) return;  // the peer concedes a game it lost here: as counted
     // Here the peer won. The peer could not know: it conceded before the
     // end of the game here reached it.
     g.losses[local] -= 1;
-    if (g.conceded) {
+    if (conceded_here) {
         // This player conceded too, and the peer's screen counts the peer's
         // own concession first, then this one: neither result counts.
         g.winner = -1;

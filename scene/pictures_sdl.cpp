@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "scene/cursor_bits.h"
+#include "scene/png_chunks.h"
 
 bool textures_enabled = false;
 unsigned int objects_texture = 0;
@@ -109,8 +111,30 @@ void drop_texture(unsigned int& name) {
 
 }  // namespace
 
+// The bytes of a file; false when it cannot be read.
+bool read_file(const char* path, std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    uint8_t block[65536];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, f)) > 0) bytes.insert(bytes.end(), block, block + n);
+    const bool read = !std::ferror(f);
+    std::fclose(f);
+    return read;
+}
+
 SDL_Surface* load_rgb_picture(const char* path) {
-    SDL_Surface* loaded = IMG_Load(path);
+    // A damaged PNG file is refused whole: the image library would decode
+    // a cut one as far as it goes and show the rest as whatever the memory
+    // held.
+    std::vector<uint8_t> bytes;
+    if (!read_file(path, bytes) || bytes.empty() || bytes.size() > 0x7FFFFFFF) return nullptr;
+    if (png_signature(bytes.data(), bytes.size()) && !png_whole(bytes.data(), bytes.size())) return nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!source) return nullptr;
+    // Typed by the name's ending, as loading the file by its name is.
+    const char* dot = std::strrchr(path, '.');
+    SDL_Surface* loaded = IMG_LoadTyped_RW(source, 1, const_cast<char*>(dot ? dot + 1 : ""));
     if (!loaded) return nullptr;
 #if SDL_BYTEORDER == SDL_LIL_ENDIAN
     const Uint32 r = 0x0000FF, g = 0x00FF00, b = 0xFF0000;

@@ -4,24 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "scene/png_chunks.h"
+
 namespace {
-
-uint32_t crc_table_entry(uint32_t n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    return c;
-}
-
-uint32_t crc32_update(uint32_t crc, const uint8_t* data, size_t size) {
-    static uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
-        for (uint32_t n = 0; n < 256; ++n) table[n] = crc_table_entry(n);
-        ready = true;
-    }
-    for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return crc;
-}
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v >> 24));
@@ -35,8 +20,7 @@ void put_chunk(std::vector<uint8_t>& out, const char type[4], const std::vector<
     const size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    uint32_t crc = crc32_update(0xFFFFFFFFu, out.data() + start, out.size() - start);
-    put32(out, crc ^ 0xFFFFFFFFu);
+    put32(out, png_crc(out.data() + start, out.size() - start));
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 // many saved positions of every phase, then receive the fuzzer's lines
 // through the real receive path. Whatever an instance sends in answer (a
 // token's "G") goes to the other. After every line both instances must
-// keep the game-state invariants (rules/invariants.h); a broken one aborts
-// with its description.
+// keep the game-state invariants (rules/invariants.h), and a line the
+// receiver refuses (malformed, unknown, stale or illegal) must leave it
+// exactly as it was, game, snapshots, log and all, and send nothing; the
+// one exception by design is a stale concession, which settles the result
+// of a game that ended here first. A broken check aborts with its
+// description.
 //
 // Input: byte 0 picks the position, byte 1's low bit the mode, the rest
 // the lines (at most MAX_LINES):
@@ -76,6 +80,30 @@ struct SavedInstance {
         i.rng = rng;
         i.undo_request_pending = undo_request_pending;
         i.undo_request_ms = undo_request_ms;
+    }
+};
+
+// The bytes of everything a received line could change on an instance.
+struct InstanceBytes {
+    std::vector<unsigned char> bytes;
+
+    template <typename T>
+    void add(const T& value) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&value);
+        bytes.insert(bytes.end(), p, p + sizeof value);
+    }
+    void take(const Instance& i) {
+        bytes.clear();
+        add(i.game);
+        add(i.snapshots);
+        add(i.log);
+        add(i.local_side);
+        add(i.remote_side);
+        add(i.selected_piece);
+        add(i.is_server);
+        add(i.rng);
+        add(i.undo_request_pending);
+        add(i.undo_request_ms);
     }
 };
 
@@ -173,13 +201,24 @@ Fixture& fixture() {
 // Hands one line to the instance through its receive hook, as the idle
 // step does, and checks both instances.
 void receive(Fixture& f, Instance& to, const std::string& line) {
+    static InstanceBytes before, after;
+    before.take(to);
+    const size_t sent_before = f.to_server.size() + f.to_client.size();
     f.incoming = line.c_str();
+    MessageResult result;
     {
         ActiveInstance active(to);
-        handle_peer_message(to.game);
+        result = handle_peer_message(to.game);
     }
     f.incoming = nullptr;
     check_pair(f, line);
+    // Nothing received (an empty line) changes nothing either.
+    const bool settles = result == MessageResult::Ignored && line[0] == 'V';
+    if (result != MessageResult::Applied && !settles) {
+        after.take(to);
+        if (after.bytes != before.bytes) broken("a refused line changed the receiver", "", line);
+        if (f.to_server.size() + f.to_client.size() != sent_before) broken("a refused line sent a line", "", line);
+    }
 }
 
 // One line to the instance, then whatever either sends in answer to the

@@ -1,7 +1,9 @@
 // The connection on loopback with the real functions, on ports chosen by
 // the system: the handshake in both roles (against each other and against
 // hand-made peers that greet oddly, stay silent or hang up), the time
-// limits, the line primitives and the loss of the peer.
+// limits, the line primitives and the loss of the peer. Waits end as soon
+// as what they wait for happens; their bounds only catch a hang
+// (bench/network_timings.sh measures how long the limits take).
 #include "net/connection_asio.h"
 
 #include <gtest/gtest.h>
@@ -41,11 +43,24 @@ struct End {
     char status[512];
 };
 
+// How long a test waits for something that should come at once: a bound
+// that only catches a hang, never a measure of speed (bench/ measures).
+constexpr auto HANG = 30s;
+
+// Calls done every millisecond until it is true (true) or HANG has passed.
+bool poll_until(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + HANG;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
 // Polls server_accept until it accepts or the test's patience ends.
-bool accept_within(Connection& server, std::chrono::milliseconds patience, int* polls = nullptr) {
+bool accept_within(Connection& server, std::chrono::milliseconds patience) {
     const auto end = std::chrono::steady_clock::now() + patience;
     while (std::chrono::steady_clock::now() < end) {
-        if (polls) ++*polls;
         if (server_accept(server)) return true;
         std::this_thread::sleep_for(2ms);
     }
@@ -64,11 +79,12 @@ std::string read_raw_line(tcp::socket& socket, asio::streambuf& buffer) {
 
 // Polls server_accept until the server has hung up on peer: true then;
 // false when it accepted it or the test's patience ended.
-bool refuse_within(Connection& server, tcp::socket& peer, std::chrono::milliseconds patience) {
+bool refuse_within(Connection& server, tcp::socket& peer, std::chrono::milliseconds patience, int* polls = nullptr) {
     const auto end = std::chrono::steady_clock::now() + patience;
     peer.non_blocking(true);
     bool closed = false;
     while (!closed && std::chrono::steady_clock::now() < end) {
+        if (polls) ++*polls;
         if (server_accept(server)) return false;
         char c;
         asio::error_code ec;
@@ -112,7 +128,7 @@ protected:
     // Real client against real server; true when both ends report success.
     bool handshake() {
         auto attempt = std::async(std::launch::async, [this] { return client_connect(client.connection, "127.0.0.1"); });
-        const bool accepted = accept_within(server.connection, 10s);
+        const bool accepted = accept_within(server.connection, HANG);
         return attempt.get() && accepted;
     }
 
@@ -158,10 +174,7 @@ TEST_F(ConnectionTest, HandshakeExchangesNamesWithTheUnderscore) {
     ASSERT_TRUE(send_message(client.connection, "P 1"));
     ASSERT_TRUE(send_message(server.connection, "G 0 517"));
     auto wait_line = [&](Connection& c) {
-        for (int i = 0; i < 2000; ++i) {
-            if (receive_message(c, buffer, sizeof buffer)) return std::string(buffer);
-            std::this_thread::sleep_for(1ms);
-        }
+        if (poll_until([&] { return receive_message(c, buffer, sizeof buffer); })) return std::string(buffer);
         return std::string("<none>");
     };
     EXPECT_EQ(wait_line(server.connection), "P 1");
@@ -185,7 +198,7 @@ TEST_F(ConnectionTest, ClientReachesTheServerOverIpv6) {
     if (!ec) probe.bind(tcp::endpoint(asio::ip::make_address("::1"), 0), ec);
     if (ec) GTEST_SKIP() << "no IPv6 loopback here";
     auto attempt = std::async(std::launch::async, [this] { return client_connect(client.connection, "::1"); });
-    EXPECT_TRUE(accept_within(server.connection, 10s));
+    EXPECT_TRUE(accept_within(server.connection, HANG));
     EXPECT_TRUE(attempt.get());
 }
 
@@ -215,8 +228,8 @@ TEST_F(ConnectionTest, ServerJudgesTheGreeting) {
                                    static_cast<unsigned short>(listening_port(fresh.connection))));
         asio::write(peer, asio::buffer(std::string(c.sent)));
         testing::internal::CaptureStdout();
-        const bool accepted = c.accepted ? accept_within(fresh.connection, 3s)
-                                         : !refuse_within(fresh.connection, peer, 3s);
+        const bool accepted = c.accepted ? accept_within(fresh.connection, HANG)
+                                         : !refuse_within(fresh.connection, peer, HANG);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(accepted, c.accepted) << c.sent;
         EXPECT_NE(out.find(c.printed), std::string::npos) << c.sent << out;
@@ -233,16 +246,17 @@ TEST_F(ConnectionTest, ServerJudgesTheGreeting) {
 }
 
 TEST_F(ConnectionTest, SilentClientIsDroppedAndTheServerListensOn) {
-    server.connection.greeting_timeout_ms = 300;
+    server.connection.greeting_timeout_ms = 1000;
     tcp::socket silent = raw_client();
     testing::internal::CaptureStdout();
     int polls = 0;
-    const bool accepted = accept_within(server.connection, 600ms, &polls);
+    const bool dropped = refuse_within(server.connection, silent, HANG, &polls);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(accepted);
-    EXPECT_GT(polls, 10);  // each poll returned without waiting for the greeting
-    EXPECT_NE(out.find("No greeting within 300 ms"), std::string::npos) << out;
-    EXPECT_TRUE(raw_sees_end(silent));
+    EXPECT_TRUE(dropped);
+    // A poll that waited for the greeting would have dropped the client
+    // in the first one.
+    EXPECT_GT(polls, 1);
+    EXPECT_NE(out.find("No greeting within 1000 ms"), std::string::npos) << out;
     EXPECT_TRUE(handshake());
 }
 
@@ -324,13 +338,17 @@ TEST_F(ConnectionTest, OddAnswerMakesTheClientWaitAgain) {
 }
 
 // Odd answers are passed over, but they do not keep the client waiting
-// beyond the reply time: a server that babbles for ever is given up.
+// beyond the reply time: a server that babbles for ever is given up. This
+// one babbles until the client hangs up (or, should the client wait on,
+// until the test's patience ends and it hangs up itself, which the client
+// would report as the server closing).
 TEST_F(ConnectionTest, OddAnswersDoNotExtendTheReplyTime) {
     FakeServer fake([](tcp::socket& s) {
         asio::streambuf buffer;
         read_raw_line(s, buffer);
         asio::error_code ec;
-        for (int i = 0; i < 60 && !ec; ++i) {
+        const auto end = std::chrono::steady_clock::now() + HANG;
+        while (!ec && std::chrono::steady_clock::now() < end) {
             asio::write(s, asio::buffer(std::string("Nope\r\n")), ec);
             std::this_thread::sleep_for(50ms);
         }
@@ -338,13 +356,10 @@ TEST_F(ConnectionTest, OddAnswersDoNotExtendTheReplyTime) {
     client.connection.port = fake.port();
     client.connection.reply_timeout_ms = 300;
     testing::internal::CaptureStdout();
-    const auto start = std::chrono::steady_clock::now();
     const bool ok = client_connect(client.connection, "127.0.0.1");
-    const auto took = std::chrono::steady_clock::now() - start;
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(ok);
     EXPECT_STREQ(client.status, "no answer");
-    EXPECT_LT(took, 1500ms) << "the answers went on for 3 s";
 }
 
 TEST_F(ConnectionTest, ServerHangingUpDuringTheReplyWaitEndsTheAttemptAtOnce) {
@@ -399,11 +414,12 @@ TEST_F(ConnectionTest, HostThatDoesNotAnswerIsGivenUp) {
 }
 
 TEST_F(ConnectionTest, AnswerAndTwoMessagesInOneSegment) {
-    FakeServer fake([](tcp::socket& s) {
+    std::promise<void> read_all;
+    FakeServer fake([&](tcp::socket& s) {
         asio::streambuf buffer;
         read_raw_line(s, buffer);
         asio::write(s, asio::buffer(std::string("Ok_I_m _Ann\r\nM 1 2 3\r\nX 4\r\n")));
-        std::this_thread::sleep_for(200ms);
+        read_all.get_future().wait();  // the connection stays open until then
     });
     client.connection.port = fake.port();
     ASSERT_TRUE(client_connect(client.connection, "127.0.0.1"));
@@ -414,6 +430,7 @@ TEST_F(ConnectionTest, AnswerAndTwoMessagesInOneSegment) {
     EXPECT_STREQ(buffer, "X 4");
     EXPECT_FALSE(receive_message(client.connection, buffer, sizeof buffer));
     EXPECT_EQ(exit_status, -1);
+    read_all.set_value();
 }
 
 TEST_F(ConnectionTest, PeerClosingEndsTheGame) {
@@ -428,10 +445,10 @@ TEST_F(ConnectionTest, PeerClosingEndsTheGame) {
     char buffer[MESSAGE_BUFFER_SIZE];
     testing::internal::CaptureStdout();
     std::string got;
-    for (int i = 0; i < 2000 && exit_status < 0; ++i) {
+    poll_until([&] {
         if (receive_message(client.connection, buffer, sizeof buffer)) got += buffer;
-        std::this_thread::sleep_for(1ms);
-    }
+        return exit_status >= 0;
+    });
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(got, "c");  // the line sent before closing still counts
     EXPECT_EQ(exit_status, 0);
@@ -453,10 +470,10 @@ TEST_F(ConnectionTest, WritingToAClosedConnectionEndsTheGameWithoutASignal) {
     auto old_action = std::signal(SIGPIPE, SIG_DFL);
     testing::internal::CaptureStdout();
     bool sent = true;
-    for (int i = 0; i < 2000 && sent; ++i) {
+    poll_until([&] {
         sent = send_message(client.connection, "M 1 2 3");
-        std::this_thread::sleep_for(1ms);
-    }
+        return !sent;
+    });
     const std::string out = testing::internal::GetCapturedStdout();
     std::signal(SIGPIPE, old_action);
     EXPECT_FALSE(sent);

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Two computer players, each a process of its own, play whole games over
 # real TCP on loopback (the server takes a port the system chooses). Each
-# prints every game's result with a digest of its game-deciding state; the
-# two must agree game by game, and both must leave with status 0 once the
-# game count is reached.
+# prints a running digest after every line it applies (the lines of both
+# directions so far and its game record after them) and every game's
+# result; at every point both passed the digests must agree, the results
+# must agree game by game, and both must leave with status 0 once the game
+# count is reached. A player whose peer leaves mid-game leaves with 0.
 # Usage: bot_selfplay.sh BUILD_DIR SOURCE_DIR
 build=$(cd "${1:?build dir}" && pwd) || exit 1
 src=$(cd "${2:?source dir}" && pwd) || exit 1
@@ -17,22 +19,25 @@ server_pid="" client_pid=""
 start_work
 cp "$src/assets/drav.dat" "$work/" || exit 1
 
+# start_pair TAG SERVER_OPTIONS CLIENT_OPTIONS: a server on a port the
+# system chooses and a client connected to it; their outputs go to
+# $work/TAG.server and $work/TAG.client.
+listening() { port=$(sed -n 's/^Listening on port \([0-9]*\)$/\1/p' "$1" 2> /dev/null); [ -n "$port" ]; }
+start_pair() {
+  tag=$1
+  (cd "$work" && exec timeout 300 "$exe" -s -p:0 $2 > "$tag.server" 2>&1) &
+  server_pid=$!
+  wait_for "$HANG" listening "$work/$tag.server" || { fail "$tag: the server did not listen"; return 1; }
+  (cd "$work" && exec timeout 300 "$exe" -c:127.0.0.1 -p:"$port" $3 > "$tag.client" 2>&1) &
+  client_pid=$!
+}
+
 # The server chooses the chance token at once; the client completes the
 # pair. One player is a random one in the last run, so that both kinds of
 # player meet.
 run() {
   tag=$1 client_extra=$2
-  (cd "$work" && exec timeout 120 "$exe" -s -p:0 -d:0 -g:$games -r:7 -t:2 > "$tag.server" 2>&1) &
-  server_pid=$!
-  port="" tries=0
-  while [ -z "$port" ] && [ $tries -lt 100 ]; do
-    port=$(sed -n 's/^Listening on port \([0-9]*\)$/\1/p' "$work/$tag.server")
-    [ -z "$port" ] && sleep 0.1
-    tries=$((tries + 1))
-  done
-  [ -n "$port" ] || { fail "$tag: the server did not listen"; return; }
-  (cd "$work" && exec timeout 120 "$exe" -c:127.0.0.1 -p:"$port" -d:0 -g:$games -r:8 $client_extra > "$tag.client" 2>&1) &
-  client_pid=$!
+  start_pair "$tag" "-d:0 -g:$games -r:7 -t:2" "-d:0 -g:$games -r:8 $client_extra" || return
   wait "$client_pid"; client_status=$?; client_pid=""
   wait "$server_pid"; server_status=$?; server_pid=""
   [ "$client_status" -eq 0 ] || fail "$tag: client ended with status $client_status"
@@ -44,11 +49,29 @@ run() {
     grep -q 'refused: 0$' "$work/$tag.$role" || fail "$tag: the $role chose a pick the game did not act on"
   done
   cmp -s "$work/$tag.server.digests" "$work/$tag.client.digests" ||
-    fail "$tag: the digests differ: $(paste -d' ' "$work/$tag.server.digests" "$work/$tag.client.digests" | tr '\n' ';')"
+    fail "$tag: the results differ: $(paste -d' ' "$work/$tag.server.digests" "$work/$tag.client.digests" | tr '\n' ';')"
+  compared=$(awk -f "$src/tools/compare_digests.awk" "$work/$tag.server" "$work/$tag.client") ||
+    fail "$tag: $compared"
+  echo "$tag: $compared"
 }
 
 run sensible ""
 run random "--random"
+
+# A player that leaves in the middle of a game: the other notices the
+# connection's end and leaves with status 0.
+lines_printed() { [ "$(grep -c '^Lines ' "$1")" -ge 30 ]; }
+if start_pair lost "-d:0 -r:7 -t:2" "-d:0 -r:8"; then
+  wait_for "$HANG" lines_printed "$work/lost.server" || fail "lost: the game did not go on"
+  kill "$client_pid"; wait "$client_pid" 2> /dev/null; client_pid=""
+  if wait_for "$HANG" ended "$server_pid"; then
+    wait "$server_pid"; server_status=$?; server_pid=""
+    [ "$server_status" -eq 0 ] || fail "lost: the server ended with status $server_status without its peer"
+    grep -q "OPPONENT DISCONNETTED!" "$work/lost.server" || fail "lost: the server did not report its peer gone"
+  else
+    fail "lost: the server still runs without its peer"
+  fi
+fi
 
 if [ "$failures" -ne 0 ]; then
   for f in "$work"/*.server "$work"/*.client; do
@@ -57,4 +80,4 @@ if [ "$failures" -ne 0 ]; then
   done
   exit 1
 fi
-echo "two computer players: $games games each run, the same digest at every game end"
+echo "two computer players: $games games each run, the same digest after every line both applied; a lost peer noticed"

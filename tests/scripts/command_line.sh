@@ -23,7 +23,7 @@ fail() { echo "FAIL: $*" | cut -c 1-400; failures=$((failures + 1)); }
 # run ARGS... : runs the program in the work directory; sets status, leaves
 # standard output in $work/out.
 run() {
-  (cd "$work" && timeout 60 "$exe" "$@" < /dev/null > "$work/out" 2> "$work/err")
+  (cd "$work" && timeout 300 "$exe" "$@" < /dev/null > "$work/out" 2> "$work/err")
   status=$?
 }
 

@@ -3,7 +3,7 @@
 # whose player types the server's address on the connection screen and
 # presses Return. Both must complete the handshake (standard output) and
 # show the first-player choice (a screenshot of each window: its middle
-# column crosses the three stacked tokens). The client saves the address
+# column crosses the three stacked tokens, tests/scripts/lib/shows_tokens.sh). The client saves the address
 # in myaddresses.txt; when the server quits, the client says so and ends
 # with status 0.
 #
@@ -29,48 +29,32 @@ start_work
 run_dir "$work/server"
 run_dir "$work/client"
 
-# Runs of lit pixels (at least 10 high) down the middle column of a
-# picture, above the message-log panel at the bottom.
-lit_runs() {
-  convert "$1" -crop "1x$(($3 - 70))+$(($2 / 2))+0" +repage -depth 8 txt:- |
-    awk -F'[(),]' '/^[0-9]/ {
-        lit = ($4 + $5 + $6 > 90)
-        if (lit) { run++ } else { if (run >= 10) runs++; run = 0 }
-      }
-      END { if (run >= 10) runs++; print runs + 0 }'
-}
-
 start_game server "$exe" -s -n:Ann
 start_game client "$exe" -n:Bob
 
 if [ "$failures" -eq 0 ]; then
-  xdotool windowmove "$server_window" 0 0
-  xdotool windowmove "$client_window" 600 0
-  sleep 1
-  focus "$client_window"
+  xdotool windowmove --sync "$server_window" 0 0
+  xdotool windowmove --sync "$client_window" 600 0
+  focus_window "$client_window"
   xdotool type --delay 30 "127.0.0.1"
   xdotool key Return
 
-  wait_for 30 printed server "permission granted..." || fail "server: no handshake"
-  wait_for 30 printed client "All OK I'm accepted!" || fail "client: no handshake"
+  wait_for "$HANG" printed server "permission granted..." || fail "server: no handshake"
+  wait_for "$HANG" printed client "All OK I'm accepted!" || fail "client: no handshake"
   printed server "_Bob (from " || fail "server: the client's name was not printed"
   printed client "RECEIVED:Ok_I_m _Ann" || fail "client: the server's answer was not printed"
 
-  # The success animation lasts a second; then both lay out the game.
-  sleep 3
+  # After the connection screen's farewell both lay out the game.
   for role in server client; do
     eval window=\$${role}_window
-    import -window "$window" "$work/$role.png" || fail "$role: no screenshot"
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    runs=$(lit_runs "$work/$role.png" "$WIDTH" "$HEIGHT")
-    [ "$runs" -ge 3 ] || fail "$role: $runs lit runs down the middle, expected the 3 tokens"
-    [ -n "$KEEP_SCREENSHOTS" ] && cp "$work/$role.png" "$KEEP_SCREENSHOTS/$role.png"
+    wait_for "$HANG" shows_tokens "$window" || fail "$role: the 3 tokens of the first-player choice are not shown"
+    if [ -n "$KEEP_SCREENSHOTS" ]; then import -window "$window" "$KEEP_SCREENSHOTS/$role.png"; fi
   done
   [ "$(cat "$work/client/myaddresses.txt" 2> /dev/null)" = "127.0.0.1" ] ||
     fail "client: myaddresses.txt does not hold the address used"
 
   # The server's player leaves; the client notices and ends normally.
-  focus "$server_window"
+  focus_window "$server_window"
   if server_leaves; then
     printed client "OPPONENT DISCONNETTED!" || fail "client: the lost peer was not reported"
   fi

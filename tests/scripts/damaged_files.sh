@@ -10,19 +10,15 @@
 # Usage: damaged_files.sh BUILD_DIR SOURCE_DIR
 build=$(cd "${1:?build dir}" && pwd) || exit 1
 src=$(cd "${2:?source dir}" && pwd) || exit 1
+. "$src/tests/scripts/lib/common.sh"
 exe="$build/dravolinth"
-font=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
-[ -x "$exe" ] || { echo "no executable $exe"; exit 1; }
-for tool in xdotool convert python3; do
-  command -v $tool > /dev/null || { echo "needs $tool (packages xdotool, imagemagick, python3)"; exit 1; }
-done
+font=$FONT
+needs_executables "$exe"
+needs_tools "xdotool, imagemagick, python3" xdotool convert python3
 
-work=$(mktemp -d)
+CLEANUP_PIDS=pid
 pid=""
-trap '[ -n "$pid" ] && kill "$pid" 2> /dev/null; rm -rf "$work"' EXIT
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+start_work
 
 # A fresh run directory with the shipped files: prepare NAME.
 prepare() {
@@ -35,7 +31,7 @@ prepare() {
 # refused NAME STATUS [TEXT]: start-up must end with STATUS, printing TEXT.
 refused() {
   name=$1 want=$2 text=$3
-  (cd "$work/$name" && timeout 60 "$exe" < /dev/null > out 2> err)
+  (cd "$work/$name" && timeout 300 "$exe" < /dev/null > out 2> err)
   status=$?
   [ "$status" -eq "$want" ] || fail "$name: status $status, expected $want"
   if [ -n "$text" ] && ! grep -q -F -- "$text" "$work/$name/out"; then
@@ -43,43 +39,35 @@ refused() {
   fi
 }
 
-window_of() { xdotool search --all --onlyvisible --pid "$1" --name '^Dravolinth$' 2> /dev/null | tail -n 1; }
-
 # starts NAME [TEXT]: the program must reach the connection screen (its
 # window), print TEXT, take a few history keys, and end with 0 on Escape.
 starts() {
   name=$1 text=$2
   (cd "$work/$name" && exec "$exe" < /dev/null > out 2> err) &
   pid=$!
-  tries=300
-  while [ -z "$(window_of $pid)" ] && [ $tries -gt 0 ] && kill -0 $pid 2> /dev/null; do
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  window=$(window_of $pid)
-  if [ -z "$window" ]; then
+  if ! wait_for "$HANG" window_or_end "$pid" || ended "$pid"; then
     fail "$name: no window"
-    kill $pid 2> /dev/null
-    wait $pid
+    kill "$pid" 2> /dev/null
+    wait "$pid"
     pid=""
     return
   fi
-  xdotool mousemove --window "$window" 250 50
-  xdotool windowfocus --sync "$window"
-  sleep 0.5
+  window=$(window_of "$pid")
+  focus_window "$window"
   # Browse the history both ways, then leave: Escape clears a shown
-  # address, a second one on the empty line ends the program.
+  # address, a second one on the empty line ends the program. Only when it
+  # has not ended is Escape pressed again.
   xdotool key --delay 100 Up Up Up Down Escape Escape
-  tries=100
-  while kill -0 $pid 2> /dev/null && [ $tries -gt 0 ]; do
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  if kill -0 $pid 2> /dev/null; then
-    fail "$name: still running after Escape"
-    kill $pid
+  if ! wait_for 20 ended "$pid"; then
+    echo "$name: still running after Escape; pressed again"
+    focus_window "$window"
+    xdotool key Escape
   fi
-  wait $pid
+  if ! wait_for "$HANG" ended "$pid"; then
+    fail "$name: still running after Escape"
+    kill "$pid"
+  fi
+  wait "$pid"
   status=$?
   pid=""
   [ "$status" -eq 0 ] || fail "$name: status $status, expected 0; stderr: $(head -c 300 "$work/$name/err")"
@@ -87,6 +75,7 @@ starts() {
     fail "$name: \"$text\" not printed"
   fi
 }
+window_or_end() { has_window "$1" || ended "$1"; }
 
 size=$(wc -c < "$src/assets/drav.dat")
 end_message='Unexpected end of file! Use ";"'
@@ -117,7 +106,7 @@ python3 -c "
 import random, sys
 random.seed(5)
 sys.stdout.buffer.write(bytes(random.randrange(256) for _ in range($size)))" > "$work/binary/drav.dat"
-(cd "$work/binary" && timeout 60 "$exe" < /dev/null > out 2> err)
+(cd "$work/binary" && timeout 300 "$exe" < /dev/null > out 2> err)
 status=$?
 [ "$status" -eq 251 ] || [ "$status" -eq 250 ] || fail "binary drav.dat: status $status"
 

@@ -4,12 +4,17 @@
 Each row starts the real game (under the display the caller provides)
 against another real game or against a fake peer written here that speaks
 the greeting lines and then whatever the fault needs, and checks what the
-game does: it reports a lost peer and ends with status 0 within a second,
-drops a silent or babbling client and goes on listening, reassembles half
-lines, drops over-long lines without losing the next one, works through a
-flood in order, and gets over a refused connection. Throughout, the game
-must stay responsive: a line typed into its window reaches the peer, or a
-key ends it at once.
+game does: it reports a lost peer and ends with status 0, drops a silent
+or babbling client after its greeting time and goes on listening, gives up
+on a silent server after its reply time, reassembles half lines, drops
+over-long lines without losing the next one, works through a flood in
+order, and gets over a refused connection. Throughout, the game must stay
+responsive: a line typed into its window reaches the peer, or a key ends
+it.
+
+Each step waits for what the game shows or prints, never for a time; the
+time limits here only catch a hang (a busy machine may be slow).
+bench/network_timings.sh measures how long the game takes.
 
 Usage: network_faults.py BUILD_DIR SOURCE_DIR   (port 5555 must be free)
 Prints the table; exit status 1 when a row fails.
@@ -28,11 +33,21 @@ PORT = 5555
 FONT = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"
 GREETING_TIMEOUT_S = 5    # the server drops a client that does not greet
 REPLY_TIMEOUT_S = 20      # the client gives up waiting for the answer
-LOST_PEER_LIMIT_S = 1.0   # a lost peer ends the game within this
+HANG_S = 120              # what must come comes within this, however busy the machine
 
 
 class Failure(Exception):
     pass
+
+
+# How long each timed step took, by name: bench/network_timings.py holds
+# them against the goals; the rows here only check what happened.
+MEASURED = {}
+
+
+def measured(name, seconds):
+    MEASURED.setdefault(name, []).append(seconds)
+    return seconds
 
 
 def wait_until(seconds, test, step=0.02):
@@ -92,7 +107,7 @@ class Game:
                     return int(line.split()[1])
         return 0
 
-    def find_window(self, seconds=30):
+    def find_window(self, seconds=HANG_S):
         def search():
             r = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.proc.pid),
                                 "--name", "^Dravolinth$"], capture_output=True, text=True)
@@ -103,13 +118,40 @@ class Game:
             raise Failure("no window")
         return self.window
 
+    def move_to(self, x, y):
+        """Two windows side by side: a window under another shows nothing."""
+        w = self.window or self.find_window()
+        subprocess.run(["xdotool", "windowmove", "--sync", w, str(x), str(y)], check=False)
+
     def focus(self):
         # No window manager runs on the test display: the pointer and the
-        # focus are moved to the window.
+        # focus are moved to the window, and the focus must be seen there.
         w = self.window or self.find_window()
-        subprocess.run(["xdotool", "mousemove", "--window", w, "250", "50"], check=False)
-        subprocess.run(["xdotool", "windowfocus", "--sync", w], check=False)
-        time.sleep(0.3)
+        subprocess.run(["xdotool", "mousemove", "--window", w, "2", "2"], check=False)
+        subprocess.run(["xdotool", "windowfocus", "--sync", w], check=False, stderr=subprocess.DEVNULL)
+        focused = lambda: subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
+                                         text=True).stdout.strip() == w
+        if not wait_until(HANG_S, focused, 0.1):
+            raise Failure("cannot focus the window")
+
+    def shows_tokens(self):
+        """The game is laid out: its window shows the first-player tokens."""
+        script = os.path.join(SOURCE, "tests", "scripts", "lib", "shows_tokens.sh")
+        w = self.window or self.find_window()
+        return subprocess.run([script, w], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+
+    def laid_out(self):
+        if not wait_until(HANG_S, self.shows_tokens, 0.2):
+            raise Failure("the game was not laid out after the connection")
+
+    def error_shown(self):
+        """The connection screen shows a failure: its text is drawn in a
+        bright red that nothing else on the screen has."""
+        w = self.window or self.find_window()
+        raw = subprocess.run("import -window %s -depth 8 rgb:- 2> /dev/null" % w, shell=True,
+                             capture_output=True).stdout
+        red = sum(1 for i in range(0, len(raw) - 2, 3) if raw[i] > 200 and raw[i + 1] < 100 and raw[i + 2] < 100)
+        return red >= 20
 
     def keys(self, *names):
         self.focus()
@@ -129,7 +171,7 @@ class Peer:
         self.buffer = b""
 
     @staticmethod
-    def connect(seconds=30):
+    def connect(seconds=HANG_S):
         def attempt():
             try:
                 return socket.create_connection(("127.0.0.1", PORT), timeout=1)
@@ -172,9 +214,9 @@ class Peer:
             if line.startswith(prefix):
                 return line
 
-    def greet(self, name="Fake"):
+    def greet(self, seconds=HANG_S, name="Fake"):
         self.send("Hello_I_m _%s\r\n" % name)
-        answer = self.line_starting("Ok_I_m", 10)
+        answer = self.line_starting("Ok_I_m", seconds)
         if not answer:
             raise Failure("no answer to the greeting")
 
@@ -205,7 +247,7 @@ def marker_seen(game, peer, seconds):
 
 def chat_reaches_peer(game, peer, word):
     game.type_line(word)
-    return peer.line_starting("! " + word, 5) == "! " + word
+    return peer.line_starting("! " + word, HANG_S) == "! " + word
 
 
 def server_with_peer(work, name):
@@ -213,9 +255,9 @@ def server_with_peer(work, name):
     game.find_window()
     peer = Peer.connect()
     peer.greet()
-    if not game.printed("permission granted...", 10):
+    if not game.printed("permission granted...", HANG_S):
         raise Failure("no handshake")
-    time.sleep(1.5)  # the success animation, then the game is laid out
+    game.laid_out()  # after the success animation, keys count
     return game, peer
 
 
@@ -227,22 +269,25 @@ def peer_killed(work, which):
     server.find_window()
     client = Game(work, "client_" + which, "-c:127.0.0.1", "-n:Bob")
     client.find_window()
+    client.move_to(600, 0)
     client.keys("Return")
-    if not (server.printed("permission granted...", 15) and client.printed("All OK I'm accepted!", 15)):
+    if not (server.printed("permission granted...", HANG_S) and client.printed("All OK I'm accepted!", HANG_S)):
         raise Failure("no handshake")
-    time.sleep(2)
+    server.laid_out()
+    client.laid_out()
     victim, survivor = (server, client) if which == "server" else (client, server)
     victim.proc.send_signal(signal.SIGKILL)
     start = time.monotonic()
-    status = survivor.status(10)
-    took = time.monotonic() - start
+    status = survivor.status(HANG_S)
+    took = measured("lost peer: %s killed, the %s ends" % (which, "client" if which == "server" else "server"),
+                    time.monotonic() - start)
     victim.stop()
     survivor.stop()
     if status is None:
-        raise Failure("still running 10 s after its peer was killed")
+        raise Failure("still running %d s after its peer was killed" % HANG_S)
     if "OPPONENT DISCONNETTED!" not in survivor.text():
         raise Failure("no \"OPPONENT DISCONNETTED!\"")
-    if status != 0 or took > LOST_PEER_LIMIT_S:
+    if status != 0:
         raise Failure("status %d after %.2f s" % (status, took))
     return "status 0, OPPONENT DISCONNETTED! after %.2f s" % took
 
@@ -255,17 +300,17 @@ def fake_peer_killed(work):
     if child.stdout.readline().strip() != b"greeted":
         child.kill()
         raise Failure("the fake peer could not greet")
-    ok = game.printed('Malformed message dropped: "M mark0"', 5) and unhandled("Zhello") in game.text()
-    time.sleep(1.5)
+    # The lines are applied in the game's main loop.
+    ok = game.printed('Malformed message dropped: "M mark0"', HANG_S) and unhandled("Zhello") in game.text()
     child.kill()
     child.wait()
     start = time.monotonic()
-    status = game.status(10)
-    took = time.monotonic() - start
+    status = game.status(HANG_S)
+    took = measured("lost peer: a fake client killed, the server ends", time.monotonic() - start)
     game.stop()
     if not ok:
         raise Failure("the peer's line was not received")
-    if status != 0 or took > LOST_PEER_LIMIT_S or "OPPONENT DISCONNETTED!" not in game.text():
+    if status != 0 or "OPPONENT DISCONNETTED!" not in game.text():
         raise Failure("status %s after %.2f s" % (status, took))
     return "status 0, OPPONENT DISCONNETTED! after %.2f s" % took
 
@@ -286,23 +331,25 @@ def silent_client(work):
     game.find_window()
     silent = Peer.connect()
     start = time.monotonic()
-    time.sleep(0.5)
+    if not game.printed("Found a client...", HANG_S):
+        raise Failure("the silent client was not taken")
     polite = Peer.connect()  # waits in the queue behind the silent one
-    polite.greet()
-    took = time.monotonic() - start
-    dropped = silent.line(1) == ""
-    if not game.printed("permission granted...", 5):
+    polite.greet(HANG_S)
+    took = measured("a silent client dropped: the next one served after", time.monotonic() - start)
+    dropped = silent.line(HANG_S) == ""
+    if not game.printed("permission granted...", HANG_S):
         raise Failure("the second client was not served")
-    time.sleep(1.5)  # keys are dropped during the success animation
+    game.laid_out()  # keys are dropped during the success animation
     ok = chat_reaches_peer(game, polite, "alive")
     polite.close()
     silent.close()
-    status = game.status(5)
+    status = game.status(HANG_S)
     game.stop()
     if not dropped:
         raise Failure("the silent client was not disconnected")
-    if not (GREETING_TIMEOUT_S - 0.5 <= took <= GREETING_TIMEOUT_S + 2):
-        raise Failure("the next client waited %.1f s" % took)
+    # Not before the greeting time (a busy machine may make it longer).
+    if took < GREETING_TIMEOUT_S - 0.5:
+        raise Failure("the next client waited only %.1f s" % took)
     if not ok or status != 0:
         raise Failure("chat %s, status %s" % (ok, status))
     return "dropped after %.1f s, next client served" % took
@@ -311,18 +358,17 @@ def silent_client(work):
 def silent_after_greeting(work):
     """The peer greets and then stays silent: the game goes on by itself."""
     game, peer = server_with_peer(work, "silent_after_greeting")
-    time.sleep(3)
+    time.sleep(3)  # the fault: three seconds of silence
     ok = chat_reaches_peer(game, peer, "still")
-    # A synthetic key on a display without a window manager is now and
-    # then lost under load; a second Escape tells that apart from a game
-    # that no longer reads its keys.
+    # Escape is pressed again only when the game has not ended after a
+    # while; a game that no longer reads its keys never ends.
     presses = 0
     status = None
     while status is None and presses < 2:
         game.keys("Escape")
         presses += 1
         start = time.monotonic()
-        status = game.status(2.5)
+        status = game.status(10 if presses == 1 else HANG_S)
         took = time.monotonic() - start
     peer.close()
     game.stop()
@@ -343,27 +389,31 @@ def silent_server(work, odd_answers=False):
     try:
         game.find_window()
         game.keys("Return")
-        listener.settimeout(10)
+        listener.settimeout(HANG_S)
         conn, _ = listener.accept()
         peer = Peer(conn)
-        greeting = peer.line(5)
+        greeting = peer.line(HANG_S)
         start = time.monotonic()
         end = None
-        while end is None and time.monotonic() - start < REPLY_TIMEOUT_S + 5:
+        while end is None and time.monotonic() - start < REPLY_TIMEOUT_S + HANG_S:
             if odd_answers:
                 try:
                     peer.send("Nope\r\n")
                 except OSError:
                     end = ""
                     break
-            end = peer.line(1 if odd_answers else REPLY_TIMEOUT_S + 5)
-        took = time.monotonic() - start
+            end = peer.line(1 if odd_answers else REPLY_TIMEOUT_S + HANG_S)
+        took = measured("a %s server given up after" % ("babbling" if odd_answers else "silent"),
+                        time.monotonic() - start)
         if not greeting or not greeting.startswith("Hello_I_m _Bob"):
             raise Failure("greeting %r" % greeting)
-        if end != "" or took > REPLY_TIMEOUT_S + 1.5:
+        if end != "":
             raise Failure("the game still waits after %.1f s" % took)
+        # Not before the reply time (a busy machine may make it longer).
+        if took < REPLY_TIMEOUT_S - 0.5:
+            raise Failure("the game gave up after %.1f s" % took)
         game.keys("Escape", "Escape")
-        status = game.status(5)
+        status = game.status(HANG_S)
         if status != 0:
             raise Failure("Escape, Escape: status %s" % status)
         return "gave up after %.1f s; Escape ends it (0)" % took
@@ -376,16 +426,16 @@ def half_line(work):
     """Half a line, a stall, then the rest (also a CR and its LF apart)."""
     game, peer = server_with_peer(work, "half_line")
     peer.send("Zha")
-    time.sleep(2)
+    time.sleep(2)  # the fault: a stall in the middle of a line
     responsive = chat_reaches_peer(game, peer, "during")
     peer.send("lf\r")
-    time.sleep(1.5)
+    time.sleep(1.5)  # the fault: the line end split
     peer.send("\nZnext\r\n")
-    seen = marker_seen(game, peer, 5)
+    seen = marker_seen(game, peer, HANG_S)
     whole = seen and unhandled("Zhalf") + unhandled("Znext") in game.text()
     early = unhandled("Zha") in game.text()
     peer.close()
-    status = game.status(5)
+    status = game.status(HANG_S)
     game.stop()
     if not responsive:
         raise Failure("a typed line did not leave while half a line was pending")
@@ -402,7 +452,7 @@ def long_lines(work):
     rss_before = game.rss_kb()
     longest = "Z" + "b" * 2558
     peer.send("Z" + "a" * 1000000 + "\r\n" + "Z" + "c" * 2559 + "\r\n" + longest + "\r\nZafter\r\n")
-    after = marker_seen(game, peer, 10) and unhandled("Zafter") in game.text()
+    after = marker_seen(game, peer, HANG_S) and unhandled("Zafter") in game.text()
     fits = unhandled(longest) in game.text()
     dropped = len(re.findall(r"Line of (\d+) characters dropped", game.text()))
     rss_after = game.rss_kb()
@@ -428,11 +478,11 @@ def flood(work, kind):
     start = time.monotonic()
     peer.send(burst)
     responsive = chat_reaches_peer(game, peer, "meanwhile")
-    finished = marker_seen(game, peer, 180)
+    finished = marker_seen(game, peer, 180 + HANG_S)
     took = time.monotonic() - start
     rss_after = game.rss_kb()
     peer.close()
-    status = game.status(10)
+    status = game.status(HANG_S)
     game.stop()
     if not finished:
         raise Failure("not through after %.0f s" % took)
@@ -452,26 +502,26 @@ def refused(work):
     listener = None
     try:
         game.find_window()
-        start = time.monotonic()
         game.keys("Return")
-        tried = game.printed("Sending play request!...", 5)
-        time.sleep(1.5)
+        tried = game.printed("Sending play request!...", HANG_S)
+        # The attempt is over once the screen shows why it failed.
+        failed = wait_until(HANG_S, game.error_shown, 0.2)
         alive = game.running()
         listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         listener.bind(("127.0.0.1", PORT))
         listener.listen(1)
         game.keys("Return")
-        listener.settimeout(10)
+        listener.settimeout(HANG_S)
         conn, _ = listener.accept()
         peer = Peer(conn)
-        greeting = peer.line(5)
+        greeting = peer.line(HANG_S)
         peer.send("Ok_I_m _Fake\r\n")
-        accepted = game.printed("All OK I'm accepted!", 5)
+        accepted = game.printed("All OK I'm accepted!", HANG_S)
         peer.close()
-        status = game.status(5)
-        if not tried or not alive:
-            raise Failure("attempt %s, alive %s" % (bool(tried), alive))
+        status = game.status(HANG_S)
+        if not tried or not failed or not alive:
+            raise Failure("attempt %s, failure shown %s, alive %s" % (bool(tried), bool(failed), alive))
         if not greeting or not accepted or status != 0:
             raise Failure("second attempt: greeting %r, accepted %s, status %s" % (greeting, bool(accepted), status))
         return "refused, screen kept; second attempt connected"
@@ -488,21 +538,21 @@ def bad_greetings(work):
     game.find_window()
     web = Peer.connect()
     web.send("GET / HTTP/1.1\r\nHost: x\r\n\r\n")
-    refused_web = game.printed("No buono! Results=0", 5) and web.line(3) == ""
+    refused_web = game.printed("No buono! Results=0", HANG_S) and web.line(HANG_S) == ""
     endless = Peer.connect()
     start = time.monotonic()
     cut = False
     try:
-        while time.monotonic() - start < GREETING_TIMEOUT_S + 3:
+        while time.monotonic() - start < GREETING_TIMEOUT_S + HANG_S:
             endless.send("x" * 4096)
-            time.sleep(0.05)
+            time.sleep(0.05)  # the fault: a greeting that goes on and on
     except OSError:
         cut = True
-    took = time.monotonic() - start
-    dropped = "No greeting within" in game.text()
+    took = measured("an endless greeting cut off after", time.monotonic() - start)
+    dropped = game.printed("No greeting within", HANG_S)
     polite = Peer.connect()
     polite.greet()
-    time.sleep(1.5)  # keys are dropped during the success animation
+    game.laid_out()  # keys are dropped during the success animation
     ok = chat_reaches_peer(game, polite, "served")
     polite.close()
     web.close()
@@ -510,7 +560,7 @@ def bad_greetings(work):
     game.stop()
     if not refused_web:
         raise Failure("the other protocol's greeting was not refused")
-    if not dropped or not cut or took > GREETING_TIMEOUT_S + 2:
+    if not dropped or not cut:
         raise Failure("the endless greeting was not cut off (%.1f s)" % took)
     if not ok:
         raise Failure("the proper client was not served")
@@ -518,9 +568,9 @@ def bad_greetings(work):
 
 
 ROWS = [
-    ("peer killed mid-game (server killed)", "client: 0 within 1 s", lambda w: peer_killed(w, "server")),
-    ("peer killed mid-game (client killed)", "server: 0 within 1 s", lambda w: peer_killed(w, "client")),
-    ("fake peer killed after lines", "0 within 1 s", fake_peer_killed),
+    ("peer killed mid-game (server killed)", "client: status 0", lambda w: peer_killed(w, "server")),
+    ("peer killed mid-game (client killed)", "server: status 0", lambda w: peer_killed(w, "client")),
+    ("fake peer killed after lines", "status 0", fake_peer_killed),
     ("client connects, stays silent", "dropped after 5 s", silent_client),
     ("peer silent after the greeting", "game responsive", silent_after_greeting),
     ("server accepts, never answers", "gives up after 20 s", silent_server),

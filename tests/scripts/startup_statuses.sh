@@ -30,7 +30,7 @@ case_() {
   mkdir "$dir"
   [ "$with_font" = yes ] && cp "$font" "$dir/arial.ttf"
   [ "$data" != - ] && cp "$data" "$dir/drav.dat"
-  (cd "$dir" && env "$@" timeout 60 "$exe" < /dev/null > out 2> err)
+  (cd "$dir" && env "$@" timeout 300 "$exe" < /dev/null > out 2> err)
   status=$?
   [ "$status" -eq "$want" ] || fail "$name: status $status, expected $want; stderr: $(head -c 300 "$dir/err")"
   if [ -n "$text" ] && ! grep -q -F -- "$text" "$dir/out"; then

@@ -9,10 +9,13 @@
 # Where to click comes from tools/e2e_view, which plays the same inputs on
 # two instances in one process, draws the frame each window should show
 # with the game's own drawing code and finds each object's pixels with the
-# game's own picking. After every step each window's picture must match
-# that frame (the message log along the bottom left out): this waits for
+# game's own picking. After every input each window's picture must match
+# that frame, message log included, before the next input: this waits for
 # both programs to have applied everything and checks that they show the
-# same game as the model. Both programs' standard output must show the
+# same game as the model. A key is pressed again only when its effect does
+# not show; the undo offer, which shows for a few seconds only, is accepted
+# once the window shows it, and asked for again when the machine was too
+# slow to click it in time. Both programs' standard output must show the
 # handshake, each game's start ("Srand:" with the seed the server sent)
 # and no refused message ("WARNING").
 #
@@ -58,89 +61,143 @@ view() {
   shift
   "$viewer" --log "$inputs" --view "$role" --data "$src/assets" --font "$font" ${seed:+--seed "$seed"} "$@"
 }
-# points ROLE: the clickable objects of ROLE's window as it is now.
-points() {
-  view "$1" --points > "$work/points" 2> "$work/points.err" ||
-    { fail "e2e_view: $(cat "$work/points.err")"; return 1; }
+# model: what each window must show after the inputs so far (a picture)
+# and where its clickable objects are (points).
+model() {
+  for role in server client; do
+    view "$role" --points --out "$work/expected-$role.png" > "$work/points-$role" 2> "$work/view.err" ||
+      { fail "e2e_view: $(cat "$work/view.err")"; return 1; }
+  done
 }
-# point TARGET: "X Y" of a pixel of TARGET ("piece 3", "region 4 0",
-# "button 5", "nothing") among the last points.
+# point ROLE TARGET: "X Y" of a pixel of TARGET ("piece 3", "region 4 0",
+# "button 5", "nothing") in ROLE's window as the model has it now.
 point() {
-  awk -v t="$1" '{ n = NF - 2; k = $1; for (i = 2; i <= n; i++) k = k " " $i } k == t { print $(NF - 1), $NF; exit }' \
-    "$work/points"
+  awk -v t="$2" '{ n = NF - 2; k = $1; for (i = 2; i <= n; i++) k = k " " $i } k == t { print $(NF - 1), $NF; exit }' \
+    "$work/points-$1"
 }
+# input ROLE INPUT: one more input of ROLE's player for the model.
+input() {
+  echo "$(role_tag "$1") $2" >> "$inputs"
+  model
+}
+
+differing() { compare -metric AE -fuzz 12% "$1" "$2" null: 2>&1 | sed 's/[^0-9].*//'; }
+# matches ROLE: ROLE's window shows the model's picture now (its screenshot
+# in $work/actual-ROLE.png, the number of differing pixels in $n).
+matches() {
+  import -window "$(window "$1")" "$work/actual-$1.png" 2> /dev/null || return 1
+  n=$(differing "$work/actual-$1.png" "$work/expected-$1.png")
+  [ -n "$n" ] && [ "$n" -le "$MAX_DIFFERING" ]
+}
+# both_match: both windows show the model's pictures now.
+both_match() { matches server && matches client; }
+# settle [NAME]: waits until both windows show the model's pictures, which
+# means both programs have applied everything and show the same game as
+# the model. NAME keeps the pictures as NAME-server.png and NAME-client.png.
+settle() {
+  ok || return 1
+  if wait_for "$HANG" both_match; then
+    [ -n "$1" ] || return 0
+    echo "$1: $(differing "$work/actual-server.png" "$work/expected-server.png"), $n pixels differ"
+    for role in server client; do cp "$work/actual-$role.png" "$shots/$1-$role.png"; done
+    return 0
+  fi
+  for role in server client; do
+    matches "$role" && continue
+    cp "$work/actual-$role.png" "$shots/${1:-after-$(wc -l < "$inputs")-inputs}-$role-actual.png"
+    cp "$work/expected-$role.png" "$shots/${1:-after-$(wc -l < "$inputs")-inputs}-$role-expected.png"
+    fail "$role: the window does not show the expected game after '$(tail -n 1 "$inputs")' ($n pixels differ)"
+  done
+  return 1
+}
+expect() { settle "$1"; }
+
 # click ROLE TARGET: a left click on TARGET in ROLE's window, then the
-# pointer rests where nothing lies (no information panel in the picture).
+# pointer rests where nothing lies (no information panel in the picture);
+# both windows must then show the model's pictures.
 click() {
   ok || return 1
-  points "$1" || return 1
-  at=$(point "$2")
+  at=$(point "$1" "$2")
   [ -n "$at" ] || { fail "$1: no $2 to click on"; return 1; }
-  rest=$(point nothing)
+  rest=$(point "$1" nothing)
   w=$(window "$1")
   xdotool mousemove --window "$w" $at click 1
-  echo "$(role_tag "$1") $2" >> "$inputs"
   xdotool mousemove --window "$w" $rest
+  input "$1" "$2"
+  settle
 }
 # focus ROLE: keys go to the focused window (no window manager runs).
-focus() {
-  w=$(window "$1")
-  xdotool mousemove --window "$w" 2 2
-  xdotool windowfocus --sync "$w" 2> /dev/null
-  wait_for 3 sh -c "[ \"\$(xdotool getwindowfocus)\" = \"$w\" ]" || fail "$1: cannot focus the window"
+focus() { focus_window "$(window "$1")"; }
+# press ROLE XDOTOOL_KEY SYM MOD: a key in ROLE's window, whose effect
+# shows there (the model's picture). Only when it does not show is the key
+# pressed again, in place of the first in the model.
+press() {
+  cp "$inputs" "$work/inputs.before-key"
+  presses=0
+  while [ $presses -lt 2 ]; do
+    presses=$((presses + 1))
+    cp "$work/inputs.before-key" "$inputs"
+    focus "$1"
+    xdotool key --clearmodifiers "$2"
+    input "$1" "key $3 $4"
+    wait_for 10 matches "$1" && return 0
+    echo "$1: no effect of $2 yet; pressed again"
+  done
+  return 1
 }
-# key ROLE XDOTOOL_KEY SYM MOD: a key in ROLE's window.
+# key ROLE XDOTOOL_KEY SYM MOD: a key in ROLE's window; both windows must
+# then show the model's pictures.
 key() {
   ok || return 1
-  focus "$1"
-  xdotool key --clearmodifiers "$2"
-  echo "$(role_tag "$1") key $3 $4" >> "$inputs"
+  press "$@"
+  settle
 }
-# say ROLE TEXT: a chat line typed and sent with Return.
+# say ROLE TEXT: a chat line typed and sent with Return; it shows in both
+# message logs.
 say() {
   ok || return 1
   focus "$1"
   xdotool type --delay 20 "$2"
   xdotool key Return
-  echo "$(role_tag "$1") type $2" >> "$inputs"
+  input "$1" "type $2"
+  settle
 }
 # legal_move ROLE PIECE: "PIECE REGION" of a move of the piece into an
 # empty region, or nothing.
 legal_move() { view "$1" --moves 2> /dev/null | awk -v p="$2" '$1 == "move" && $2 == p { print $2, $3; exit }'; }
 
-# The picture of a window without the message log along the bottom (it
-# holds the chat and the system lines, which the model does not show).
-LOG_ROWS=100
-crop() { convert "$1" -crop "${WIDTH}x$((HEIGHT - LOG_ROWS))+0+0" +repage "$2"; }
-differing() { compare -metric AE -fuzz 12% "$1" "$2" null: 2>&1 | sed 's/[^0-9].*//'; }
-# expect NAME: both windows come to show the model's frames, within 20 s;
-# their pictures are kept as NAME-server.png and NAME-client.png.
-expect() {
-  ok || return 1
-  for role in server client; do
-    view "$role" --out "$work/expected-$role.png" > /dev/null 2> "$work/view.err" ||
-      { fail "e2e_view: $(cat "$work/view.err")"; return 1; }
-    crop "$work/expected-$role.png" "$work/expected-$role.crop.png"
-    w=$(window "$role")
-    matched=""
-    tries=100
-    while [ $tries -gt 0 ]; do
-      import -window "$w" "$work/actual-$role.png" 2> /dev/null &&
-        crop "$work/actual-$role.png" "$work/actual-$role.crop.png" &&
-        n=$(differing "$work/actual-$role.crop.png" "$work/expected-$role.crop.png") &&
-        [ -n "$n" ] && [ "$n" -le "$MAX_DIFFERING" ] && { matched=1; break; }
-      sleep 0.2
-      tries=$((tries - 1))
-    done
-    if [ -n "$matched" ]; then
-      echo "$1, $role: $n pixels differ"
-      cp "$work/actual-$role.png" "$shots/$1-$role.png"
+# undo_by_request ROLE PEER: ROLE's player asks to take its move back
+# (Ctrl+Z) and the peer's player accepts with the button, which shows for
+# a few seconds only. The button is clicked once the peer's window shows
+# the offer; should the click come too late on a busy machine (the offer
+# lapsed: the windows show the model with the clock past the offer), the
+# request is made again once the requester's hold has run out.
+undo_by_request() {
+  tries=0
+  while ok && [ $tries -lt 3 ]; do
+    tries=$((tries + 1))
+    press "$1" ctrl+z 122 64 || { settle; return 1; }
+    if wait_for 10 matches "$2"; then
+      w=$(window "$2")
+      xdotool mousemove --window "$w" $(point "$2" "button 5") click 1
+      xdotool mousemove --window "$w" $(point "$2" nothing)
+      cp "$inputs" "$work/inputs.before-accept"
+      input "$2" "button 5"
+      wait_for 20 both_match && return 0
+      # Too late: the click came after the offer had lapsed.
+      cp "$work/inputs.before-accept" "$inputs"
+      echo "* clock 60000" >> "$inputs"
+      input "$2" "button 5"
     else
-      cp "$work/actual-$role.png" "$shots/$1-$role-actual.png"
-      cp "$work/expected-$role.png" "$shots/$1-$role-expected.png"
-      fail "$role: the window does not show the expected game after '$1' ($n pixels differ)"
+      # The offer came and went while the window was being looked at.
+      echo "* clock 60000" >> "$inputs"
+      model
     fi
+    settle || return 1
+    echo "the offer lapsed before it was accepted; asking again"
+    sleep 2  # what is left of the requester's hold (a timer of the game, 6 s from its request)
   done
+  fail "$2: the undo offer was never accepted"
 }
 
 # ---- two programs, connected ----
@@ -149,17 +206,19 @@ start_game server "$exe" -s -n:Ann
 start_game client "$exe" -n:Bob
 
 if ok; then
-  xdotool windowmove "$server_window" 0 0
-  xdotool windowmove "$client_window" 540 0
+  xdotool windowmove --sync "$server_window" 0 0
+  xdotool windowmove --sync "$client_window" 540 0
   eval "$(xdotool getwindowgeometry --shell "$server_window")"
-  # The pictures match to the pixel; a moved piece alone changes some
-  # 3000 pixels of a 500 x 500 window.
-  MAX_DIFFERING=$((WIDTH * (HEIGHT - LOG_ROWS) / 500))  # 0.2 %
+  # The pictures match to the pixel, the message log included; a moved
+  # piece alone changes some 3000 pixels of a 500 x 500 window, the text
+  # cursor of the input line (blinking) some 30.
+  MAX_DIFFERING=$((WIDTH * HEIGHT / 500))  # 0.2 %
   focus client
   xdotool type --delay 30 "127.0.0.1"
   xdotool key Return
-  wait_for 30 printed server "permission granted..." || fail "server: no handshake"
-  wait_for 30 printed client "All OK I'm accepted!" || fail "client: no handshake"
+  wait_for "$HANG" printed server "permission granted..." || fail "server: no handshake"
+  wait_for "$HANG" printed client "All OK I'm accepted!" || fail "client: no handshake"
+  model
 fi
 expect 01-first-player-tokens
 
@@ -170,10 +229,11 @@ srand_before=$(count_printed server '^Srand:')
 click server "button 0"
 click client "button 1"
 if ok; then
-  wait_for 10 sh -c "[ \$(grep -c '^Srand:' '$work/server/out') -gt $srand_before ]" ||
+  wait_for "$HANG" sh -c "[ \$(grep -c '^Srand:' '$work/server/out') -gt $srand_before ]" ||
     fail "server: no new game"
   seed=$(grep '^Srand:' "$work/server/out" | tail -n 1 | sed 's/^Srand://')
-  wait_for 10 printed client "Srand:$seed" || fail "client: no new game with the server's seed $seed"
+  wait_for "$HANG" printed client "Srand:$seed" || fail "client: no new game with the server's seed $seed"
+  model
 fi
 expect 02-deployment
 
@@ -190,8 +250,8 @@ click client "button 3"
 click server "button 4"
 if ok; then
   # Play begins: each prints the board's centre and size.
-  wait_for 10 sh -c "grep -q -E '^-?[0-9]+ -?[0-9]+ [0-9]+$' '$work/server/out'" || fail "server: play did not begin"
-  wait_for 10 sh -c "grep -q -E '^-?[0-9]+ -?[0-9]+ [0-9]+$' '$work/client/out'" || fail "client: play did not begin"
+  wait_for "$HANG" sh -c "grep -q -E '^-?[0-9]+ -?[0-9]+ [0-9]+$' '$work/server/out'" || fail "server: play did not begin"
+  wait_for "$HANG" sh -c "grep -q -E '^-?[0-9]+ -?[0-9]+ [0-9]+$' '$work/client/out'" || fail "client: play did not begin"
 fi
 expect 04-play-begins
 
@@ -216,8 +276,7 @@ expect 07-chat
 
 # The server's player takes its move back: Ctrl+Z there, the accept button
 # in the client's window (the offer lasts a few seconds).
-key server ctrl+z 122 64
-click client "button 5"
+undo_by_request server client
 expect 08-move-taken-back
 move server 12
 expect 09-side-1-moved-again
@@ -235,7 +294,7 @@ srand_before=$(count_printed client '^Srand:')
 click server "button 1"
 click client "button 0"
 if ok; then
-  wait_for 10 sh -c "[ \$(grep -c '^Srand:' '$work/client/out') -gt $srand_before ]" ||
+  wait_for "$HANG" sh -c "[ \$(grep -c '^Srand:' '$work/client/out') -gt $srand_before ]" ||
     fail "client: the next game did not start"
 fi
 expect 12-next-game

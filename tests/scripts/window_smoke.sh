@@ -16,34 +16,33 @@ pid=""
 start_work
 cp "$FONT" "$work/arial.ttf" || exit 1
 
+# window_sized W H: a window named Dravolinth has that size (the sizes of
+# all such windows in $seen).
+window_sized() {
+  seen=""
+  for wid in $(xdotool search --name '^Dravolinth$' 2> /dev/null); do
+    WIDTH="" HEIGHT=""
+    eval "$(xdotool getwindowgeometry --shell "$wid" 2> /dev/null)"
+    seen="$seen ${WIDTH}x${HEIGHT}"
+  done
+  case " $seen " in *" ${1}x${2} "*) return 0 ;; esac
+  return 1
+}
+
 # window_size EXPECTED_W EXPECTED_H ARGS...
 window_size() {
   want_w=$1 want_h=$2
   shift 2
   rm -f "$work/drav.dat"
   mkfifo "$work/drav.dat" || exit 1
-  (cd "$work" && exec timeout 60 "$exe" "$@" < /dev/null > "$work/out" 2> "$work/err") &
+  (cd "$work" && exec timeout 300 "$exe" "$@" < /dev/null > "$work/out" 2> "$work/err") &
   pid=$!
   # A window may be mapped (or made again) before it gets its mode's size:
   # wait until a window of that name has the expected size.
-  seen="" tries=0
-  while [ $tries -lt 300 ]; do
-    seen=""
-    for wid in $(xdotool search --name '^Dravolinth$' 2>/dev/null); do
-      WIDTH="" HEIGHT=""
-      eval "$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null)"
-      seen="$seen ${WIDTH}x${HEIGHT}"
-    done
-    case " $seen " in *" ${want_w}x${want_h} "*) break ;; esac
-    sleep 0.1
-    tries=$((tries + 1))
-  done
-  case " $seen " in
-    *" ${want_w}x${want_h} "*) ;;
-    *) fail "[$*] windows named Dravolinth:${seen:- none}; expected ${want_w}x${want_h}; stderr: $(head -c 300 "$work/err")" ;;
-  esac
+  wait_for "$HANG" window_sized "$want_w" "$want_h" ||
+    fail "[$*] windows named Dravolinth:${seen:- none}; expected ${want_w}x${want_h}; stderr: $(head -c 300 "$work/err")"
   # Opening the pipe for writing and closing it gives the reader an empty file.
-  timeout 30 sh -c ': > "$1"' _ "$work/drav.dat" || fail "[$*] start-up never opened drav.dat"
+  timeout "$HANG" sh -c ': > "$1"' _ "$work/drav.dat" || fail "[$*] start-up never opened drav.dat"
   wait "$pid"
   status=$?
   pid=""

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "rules/board.h"
@@ -455,24 +456,40 @@ TEST_P(MatchUps, DecideBeforeTheCards) {
 INSTANTIATE_TEST_SUITE_P(Pairs, MatchUps, ::testing::ValuesIn(MATCH_UPS));
 
 // Piece 10 takes piece 9's place, or fights beside it; either way it
-// fights with 3 more.
+// fights with 3 more: strength 2 and 3 and its card's 1 or 0 against
+// piece 1's 5 or 6 and card 0 wins, ties (both fall) and loses.
 struct SubstituteCase {
     int target;
     std::vector<int> occupants_after;
 };
 
-void PrintTo(const SubstituteCase& c, std::ostream* os) { *os << "piece " << c.target << " defends"; }
+struct SubstituteFight {
+    const char* name;
+    int attacker_strength;  // piece 1's, with a card of value 0
+    int card_value;         // piece 10's card
+    std::vector<int> fallen;
+};
 
-class Substitution : public TwinPosition, public ::testing::WithParamInterface<SubstituteCase> {};
+void PrintTo(const SubstituteCase& c, std::ostream* os) { *os << "piece " << c.target << " defends"; }
+void PrintTo(const SubstituteFight& f, std::ostream* os) { *os << f.name; }
+
+const SubstituteFight SUBSTITUTE_FIGHTS[] = {
+    {"2 + 3 + 1 beats 5", 5, 1, {1}},
+    {"2 + 3 + 0 ties with 5", 5, 0, {1, 10}},
+    {"2 + 3 + 0 loses to 6", 6, 0, {10}},
+};
+
+class Substitution : public TwinPosition,
+                     public ::testing::WithParamInterface<std::tuple<SubstituteCase, SubstituteFight>> {};
 
 TEST_P(Substitution, PieceTenFightsWithThreeMore) {
-    const SubstituteCase& c = GetParam();
+    const auto& [c, fight] = GetParam();
     put(7, {1});
     put(4, {c.target, c.target == 9 ? 10 : 9});
     put(3, {5});
     put(5, {6});
-    strength({{1, 5}, {10, 2}});
-    card_value({{0, 0}, {11, 1}});
+    strength({{1, fight.attacker_strength}, {10, 2}});
+    card_value({{0, 0}, {11, fight.card_value}});
     act(0, [](GameState& g) { move_piece(g, 1, 4, 10); });
     act(0, [&](GameState& g) { choose_target(g, 1, c.target); });
     ASSERT_EQ(PHASE_DEFENDER_OPTION, game(0).phase);
@@ -486,12 +503,23 @@ TEST_P(Substitution, PieceTenFightsWithThreeMore) {
 
     act(0, [](GameState& g) { choose_card(g, 0, 0); });
     act(1, [](GameState& g) { choose_card(g, 1, 11); });
-    EXPECT_EQ(-1, game(0).pieces[1].place) << "2 + 3 + 1 beats 5";
-    EXPECT_EQ(4, game(0).pieces[10].place);
+    for (int p : {1, 9, 10}) {
+        const bool fell = std::find(fight.fallen.begin(), fight.fallen.end(), p) != fight.fallen.end();
+        EXPECT_EQ(fell, game(0).pieces[p].place == -1) << "piece " << p;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Defenders, Substitution,
-                         ::testing::Values(SubstituteCase{9, {10, 9, 1}}, SubstituteCase{10, {10, 9, 1}}));
+                         ::testing::Combine(::testing::Values(SubstituteCase{9, {10, 9, 1}},
+                                                              SubstituteCase{10, {10, 9, 1}}),
+                                            ::testing::ValuesIn(SUBSTITUTE_FIGHTS)),
+                         [](const auto& info) {
+                             std::string n = "target_" + std::to_string(std::get<0>(info.param).target) + "_" +
+                                             std::get<1>(info.param).name;
+                             for (char& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
 
 // Piece 1 guards region 7 against the jump from 4 to 11.
 class Interception : public TwinPosition {

@@ -77,6 +77,32 @@ TEST_F(Invariants, EachDamageIsFoundAndNamed) {
              shift(i.game, 1, 7);
          },
          "regions[7] holds 2 pieces over its capacity 1"},
+        // A region takes one piece over its capacity while the deployment
+        // is put right and in a fight, never two.
+        {"one over capacity in the deployment",
+         [](Instance& i) {
+             i.game.phase = PHASE_DEPLOYMENT;
+             shift(i.game, 14, 1);
+             shift(i.game, 15, 1);
+         },
+         ""},
+        {"two over capacity in the deployment",
+         [](Instance& i) {
+             i.game.phase = PHASE_DEPLOYMENT;
+             shift(i.game, 14, 1);
+             shift(i.game, 15, 1);
+             shift(i.game, 16, 1);
+         },
+         "regions[1] holds 4 pieces, capacity 2"},
+        {"two over capacity in a fight",
+         [](Instance& i) {
+             shift(i.game, 14, 1);
+             shift(i.game, 15, 1);
+             shift(i.game, 0, 1);
+             i.game.phase = PHASE_CHOOSE_CARDS;
+             i.game.attacker = 0;
+         },
+         "regions[1] holds 4 pieces, capacity 2"},
         {"a piece deployed outside its zone",
          [](Instance& i) {
              i.game.phase = PHASE_DEPLOYMENT;

@@ -441,16 +441,16 @@ TEST_F(Receiver, OneMessagePerPassThroughTheReceiveHook) {
         return true;
     };
     const int redraws = inst.redraw_requests;
-    handle_peer_message(g);
+    EXPECT_EQ(handle_peer_message(g), MessageResult::Applied);
     EXPECT_STREQ(newest_line(inst), "one");
     EXPECT_EQ(incoming.size(), 2u);
     testing::internal::CaptureStdout();
-    handle_peer_message(g);
+    EXPECT_EQ(handle_peer_message(g), MessageResult::Unknown);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // traces are off in this fixture
     EXPECT_EQ(inst.redraw_requests, redraws + 1) << "no redraw for an unknown letter";
-    handle_peer_message(g);
+    EXPECT_EQ(handle_peer_message(g), MessageResult::Applied);
     EXPECT_STREQ(newest_line(inst), "two");
-    handle_peer_message(g);
+    EXPECT_EQ(handle_peer_message(g), MessageResult::NoLine);
     EXPECT_EQ(inst.redraw_requests, redraws + 2);
     EXPECT_EQ(inst.log.newest, 2);
 }
@@ -549,11 +549,6 @@ TEST_F(Receiver, StaleMessagesChangeNothing) {
              r.g.phase = PHASE_RESULT;
              r.g.after_ack = AFTER_ACK_NEW_CHOICE;
          }},
-        {"a concession after the game is over", "V", 0,
-         [](Receiver& r) {
-             r.g.phase = PHASE_RESULT;
-             r.g.after_ack = AFTER_ACK_NEW_CHOICE;
-         }},
         {"a card after the game is over", "S 20", 0,
          [](Receiver& r) {
              r.g.phase = PHASE_RESULT;
@@ -575,6 +570,20 @@ TEST_F(Receiver, StaleMessagesChangeNothing) {
         EXPECT_TRUE(before.same_as(inst)) << c.why;
         EXPECT_EQ(inst.redraw_requests, redraws) << c.why;
     }
+}
+
+// The peer conceded a game that a move of this player had won here first:
+// the win stands, and the game is marked conceded, as on the peer's screen.
+TEST_F(Receiver, AConcessionAfterTheGameIsOverOnlyMarksItConceded) {
+    reset(0);
+    g.phase = PHASE_RESULT;
+    g.after_ack = AFTER_ACK_NEW_CHOICE;
+    g.winner = 0;
+    g.wins[0] = 1;
+    Snapshot expected(inst);
+    expected.game.conceded = 1;
+    EXPECT_EQ(apply_peer_message(g, "V"), MessageResult::Ignored);
+    EXPECT_TRUE(expected.same_as(inst));
 }
 
 TEST_F(Receiver, ChatStatusAndScoreStillWorkAfterTheGameIsOver) {

@@ -63,16 +63,20 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { [ "$failures" -eq 0 ]; }
 
-# wait_for SECONDS COMMAND...: runs the command every 0.1 s until it succeeds.
+# How long a script waits for what must come: a bound that only catches a
+# hang (a busy machine may take long; bench/ measures how long things take).
+HANG=120
+
+# wait_for SECONDS COMMAND...: runs the command until it succeeds (true),
+# every 0.1 s, or until SECONDS have passed (false).
 wait_for() {
-  tries=$(($1 * 10))
+  wait_end=$(($(date +%s) + $1))
   shift
-  while [ $tries -gt 0 ]; do
+  while :; do
     "$@" && return 0
+    [ "$(date +%s)" -lt "$wait_end" ] || return 1
     sleep 0.1
-    tries=$((tries - 1))
   done
-  return 1
 }
 
 # The game windows of a process, and whether it has ended.
@@ -89,34 +93,40 @@ start_game() {
   (cd "$work/$started_role" && exec "$started_program" "$@" > out 2> err) &
   started_pid=$!
   eval "${started_role}_pid=$started_pid"
-  wait_for 30 has_window "$started_pid" || fail "$started_role: no window opened"
+  wait_for "$HANG" has_window "$started_pid" || fail "$started_role: no window opened"
   eval "${started_role}_window=$(window_of "$started_pid")"
 }
 
 # printed ROLE TEXT: TEXT (fixed) in the standard output of $work/ROLE.
 printed() { grep -q -F -- "$2" "$work/$1/out"; }
 
-# focus WINDOW: keys go to the window under the pointer or to the focus;
-# no window manager runs on the test display, so both are moved there.
-focus() {
-  xdotool mousemove --window "$1" 250 50
-  xdotool windowfocus --sync "$1"
-  sleep 0.3
-  [ "$(xdotool getwindowfocus)" = "$1" ] || fail "cannot focus window $1"
+# focus_window WINDOW: keys go to the window under the pointer or to the
+# focus; no window manager runs on the test display, so both are moved
+# there, and the focus must be seen there before a key is sent.
+focus_window() {
+  xdotool mousemove --window "$1" 2 2
+  xdotool windowfocus --sync "$1" 2> /dev/null
+  wait_for "$HANG" has_focus "$1" || fail "cannot focus window $1"
 }
+has_focus() { [ "$(xdotool getwindowfocus 2> /dev/null)" = "$1" ]; }
+
+# shows_tokens WINDOW: the game window shows the first-player choice (the
+# game is laid out and takes keys): three runs of lit pixels, at least 10
+# high, down the middle column above the message-log panel.
+shows_tokens() { "$src/tests/scripts/lib/shows_tokens.sh" "$1"; }
 
 # server_leaves: Escape (to the focused server window) must end the server
 # with status 0, and then the client, without its peer, with 0 too. True
 # when both ended so.
 server_leaves() {
   xdotool key Escape
-  if ! wait_for 20 ended "$server_pid"; then
+  if ! wait_for "$HANG" ended "$server_pid"; then
     fail "server: Escape did not end it"
     return 1
   fi
   wait "$server_pid"; left_status=$?; server_pid=""
   [ "$left_status" -eq 0 ] || fail "server: status $left_status after Escape"
-  if ! wait_for 20 ended "$client_pid"; then
+  if ! wait_for "$HANG" ended "$client_pid"; then
     fail "client: still running without its peer"
     return 1
   fi
