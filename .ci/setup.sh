@@ -19,8 +19,10 @@ BUILD_PACKAGES="build-essential cmake ninja-build pkg-config
 # What the window and network tests add: a virtual display with an X
 # authority file for xvfb-run, simulated key presses and window queries,
 # window screenshots, `ip` to give the two-instance tests a network of
-# their own (port 5555 is fixed), and python3 for the fake peers.
-TEST_PACKAGES="xvfb xauth xdotool imagemagick iproute2 python3"
+# their own (port 5555 is fixed), python3 for the fake peers, and SDL 1.2
+# over SDL2 (sdl12-compat, installed beside the classic library), which the
+# window and network tests run on a second time.
+TEST_PACKAGES="xvfb xauth xdotool imagemagick iproute2 python3 libsdl1.2-compat"
 # The fuzz targets: clang and its runtime (libFuzzer and the sanitizers).
 FUZZ_PACKAGES="clang libclang-rt-14-dev"
 

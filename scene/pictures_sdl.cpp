@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/data_files.h"
 #include "scene/cursor_bits.h"
 
 bool textures_enabled = false;
@@ -135,8 +136,8 @@ void load_pictures() {
     free_pictures();
     textures_stale = true;
     puts("Loading...!");
-    objects_picture = load_rgb_picture("Texture2.png");
-    board_picture = load_rgb_picture("Texture1.png");
+    objects_picture = load_rgb_picture(data_path("Texture2.png").text);
+    board_picture = load_rgb_picture(data_path("Texture1.png").text);
     textures_enabled = objects_picture && board_picture;
     if (!textures_enabled) {
         free_pictures();

@@ -102,6 +102,43 @@ TEST(CommandLine, RejectedFormsPrintUsageWithProgramName) {
     }
 }
 
+// --help and --version count as whole arguments anywhere on the line, the
+// first of them winning, whatever else the line holds; anything merely
+// like them is an ordinary argument (and rejected by the reader).
+TEST(CommandLine, HelpAndVersionAreWholeArguments) {
+    const struct {
+        std::vector<std::string> args;
+        InfoRequest expected;
+    } cases[] = {
+        {{}, InfoRequest::None},
+        {{"-s", "-n:Ann"}, InfoRequest::None},
+        {{"--help"}, InfoRequest::Help},
+        {{"--version"}, InfoRequest::Version},
+        {{"-x", "-s", "--help"}, InfoRequest::Help},
+        {{"--version", "--help"}, InfoRequest::Version},
+        {{"--help", "--version"}, InfoRequest::Help},
+        {{"--HELP"}, InfoRequest::None},
+        {{"-help"}, InfoRequest::None},
+        {{"--help=yes"}, InfoRequest::None},
+        {{"-h"}, InfoRequest::None},
+        {{"--versions"}, InfoRequest::None},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "./dravolinth");
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(info_request(static_cast<int>(args.size()), argv.data()), c.expected)
+            << testing::PrintToString(c.args);
+    }
+    for (const char* near : {"--HELP", "-help", "--versions"}) {
+        Parsed p = parse({near});
+        EXPECT_FALSE(p.ok) << near;
+        EXPECT_EQ(p.out, EXPECTED_USAGE) << near;
+    }
+}
+
 // Values longer than their fields are cut to the field, never overrun it.
 TEST(CommandLine, LongValuesAreCutToTheirFields) {
     const std::string long_name(700, 'a');
