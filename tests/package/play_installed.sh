@@ -112,9 +112,8 @@ if ok; then
   wait_for 30 sh -c "grep -q -E '^bot: (move|special card)' '$work/bot/out'" || fail "the computer player made no first move"
 fi
 if ok; then
-  xdotool mousemove --window "$window" 0 0
-  xdotool windowfocus --sync "$window" 2> /dev/null
-  xdotool key --window "$window" F12
+  focus_window "$window"
+  xdotool key F12
   wait_for 30 printed bot "Game 1 over: side 0 won, this player played side 0" ||
     fail "the computer player did not see the game end by the concession"
   finished bot bot_pid "the computer player, after its one game,"
@@ -139,7 +138,7 @@ wait_for 30 has_window "$game_pid" || fail "the installed game opened no window"
 window=$(window_of "$game_pid")
 history="$XDG_STATE_HOME/dravolinth/myaddresses.txt"
 if ok; then
-  focus "$window"
+  focus_window "$window"
   xdotool key Return
   wait_for 30 test -s "$history" || fail "no address history in $history"
   [ "$(cat "$history" 2> /dev/null)" = 127.0.0.1 ] || fail "the history holds '$(cat "$history")', not 127.0.0.1"
@@ -172,7 +171,7 @@ wait_for 60 printed menu "permission granted" || fail "the computer player did n
 # screen's farewell drops them).
 wait_for 30 shown tokens button 0 || fail "the menu entry's game did not reach the first-player tokens"
 if ok; then
-  focus "$window"
+  focus_window "$window"
   xdotool key Escape
   finished menu menu_pid "the menu entry's game, after Escape,"
   wait_for 30 ended "$menu_bot" || fail "the computer player outlived the window"

@@ -1,5 +1,6 @@
 # Clicks on the objects of a real game window, each only once the window
-# shows it where the game will look for it (sourced after common.sh).
+# shows it where the game will look for it, and the focus for keys
+# (sourced after common.sh).
 #
 # tools/snapshot lays out a scenario (tokens, lineup, deployment, ...) for
 # side 1 with the game's own code, in a window of the game's size: the
@@ -59,4 +60,12 @@ click_on() {
   point=$(echo "$crop" | awk -F'[x+]' '{ print int($3 + $1 / 2), int($4 + $2 / 2) }')
   xdotool mousemove --window "$window" $point click 1
   xdotool mousemove --window "$window" 0 0
+}
+
+# focus_window ID: keys go to the focused window (no window manager runs
+# on the test display): the window gets the focus and the pointer.
+focus_window() {
+  xdotool mousemove --window "$1" 0 0
+  xdotool windowfocus --sync "$1" 2> /dev/null
+  wait_for 5 sh -c "[ \"\$(xdotool getwindowfocus)\" = \"$1\" ]" || fail "cannot focus window $1"
 }
