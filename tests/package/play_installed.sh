@@ -69,17 +69,11 @@ unset XDG_STATE_HOME
 
 count_printed() { grep -c -E -- "$2" "$work/$1/out"; }
 still_empty() { [ -z "$(ls -A "$empty")" ] || fail "$1 wrote into its working directory: $(ls -A "$empty")"; }
-# finished ROLE PID_VARIABLE WHAT: waits for the process to end with 0.
+# finished PID_VARIABLE WHAT: the process ends with status 0.
 finished() {
-  eval "pid=\$$2"
-  if wait_for 30 ended "$pid"; then
-    wait "$pid"
-    status=$?
-    [ "$status" -eq 0 ] || fail "$3 ended with status $status"
-  else
-    fail "$3 still runs"
-  fi
-  eval "$2=''"
+  eval "finished_pid=\$$1"
+  ends_with 30 "$finished_pid" 0 "$2"
+  eval "$1=''"
 }
 
 # ---- a whole game: the installed game as server, the computer player as client ----
@@ -116,8 +110,8 @@ if ok; then
   xdotool key F12
   wait_for 30 printed bot "Game 1 over: side 0 won, this player played side 0" ||
     fail "the computer player did not see the game end by the concession"
-  finished bot bot_pid "the computer player, after its one game,"
-  finished game game_pid "the game, its peer gone,"
+  finished bot_pid "the computer player, after its one game,"
+  finished game_pid "the game, its peer gone,"
   printed bot "WARNING" && fail "the computer player refused a message: $(grep WARNING "$work/bot/out" | head -n 3)"
   printed game "WARNING" && fail "the game refused a message: $(grep WARNING "$work/game/out" | head -n 3)"
 fi
@@ -145,8 +139,8 @@ if ok; then
   mode=$(stat -c %a "$XDG_STATE_HOME/dravolinth" 2> /dev/null)
   [ "$mode" = 700 ] || fail "the state directory has mode '$mode', not 700"
   xdotool key Escape
-  finished game game_pid "the game, after Escape,"
-  finished bot bot_pid "the computer player, its peer gone,"
+  finished game_pid "the game, after Escape,"
+  finished bot_pid "the computer player, its peer gone,"
 fi
 still_empty "the game as client"
 ok || { show_outputs game bot; exit 1; }
@@ -173,7 +167,7 @@ wait_for 30 shown tokens button 0 || fail "the menu entry's game did not reach t
 if ok; then
   focus_window "$window"
   xdotool key Escape
-  finished menu menu_pid "the menu entry's game, after Escape,"
+  finished menu_pid "the menu entry's game, after Escape,"
   wait_for 30 ended "$menu_bot" || fail "the computer player outlived the window"
 fi
 still_empty "the menu entry's programs"

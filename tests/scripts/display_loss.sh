@@ -88,25 +88,12 @@ lose_display() {
   kill "$xvfb_pid"
   wait "$xvfb_pid"
   xvfb_pid=""
-  if wait_for 20 ended "$game_pid"; then
-    wait "$game_pid"
-    status=$?
-    [ "$status" -eq 1 ] || fail "$label: status $status after the display went away, expected 1"
-    grep -q -F "Lost the connection to the display :" "$work/game/err" ||
-      fail "$label: no line about the lost display on standard error"
-  else
-    fail "$label: still running 20 s after the display went away"
-    kill -KILL "$game_pid"
-  fi
+  ends_with 20 "$game_pid" 1 "$label: the game, its display gone,"
   game_pid=""
+  grep -q -F "Lost the connection to the display :" "$work/game/err" ||
+    fail "$label: no line about the lost display on standard error"
   if [ -n "$bot_pid" ]; then
-    if wait_for 20 ended "$bot_pid"; then
-      wait "$bot_pid"
-      status=$?
-      [ "$status" -eq 0 ] || fail "$label: the computer player ended with status $status"
-    else
-      fail "$label: the computer player still runs without its peer"
-    fi
+    ends_with 20 "$bot_pid" 0 "$label: the computer player, its peer gone,"
     bot_pid=""
   fi
 }

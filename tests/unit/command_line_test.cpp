@@ -25,15 +25,22 @@ struct Parsed {
     std::string out;
 };
 
-// Runs the reader on a fresh process-wide state, as at program start.
-Parsed parse(std::vector<std::string> args) {
-    std::memset(player_names, 0, sizeof player_names);
+// argv of the program ./dravolinth given args (which must outlive it);
+// argc is its size less the final null.
+std::vector<char*> argv_of(std::vector<std::string>& args) {
     args.insert(args.begin(), "./dravolinth");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    return argv;
+}
+
+// Runs the reader on a fresh process-wide state, as at program start.
+Parsed parse(std::vector<std::string> args) {
+    std::memset(player_names, 0, sizeof player_names);
+    std::vector<char*> argv = argv_of(args);
     testing::internal::CaptureStdout();
-    bool ok = parse_command_line(static_cast<int>(args.size()), argv.data());
+    bool ok = parse_command_line(static_cast<int>(argv.size() - 1), argv.data());
     return {ok, testing::internal::GetCapturedStdout()};
 }
 
@@ -125,11 +132,8 @@ TEST(CommandLine, HelpAndVersionAreWholeArguments) {
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
-        args.insert(args.begin(), "./dravolinth");
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        EXPECT_EQ(info_request(static_cast<int>(args.size()), argv.data()), c.expected)
+        std::vector<char*> argv = argv_of(args);
+        EXPECT_EQ(info_request(static_cast<int>(argv.size() - 1), argv.data()), c.expected)
             << testing::PrintToString(c.args);
     }
     for (const char* near : {"--HELP", "-help", "--versions"}) {
