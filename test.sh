@@ -1,8 +1,10 @@
 #!/bin/sh
 # Sets up what is missing, builds in build/ and runs every test: the unit
 # tests directly, the window and network tests under a virtual display with
-# Mesa's software renderer, the unit tests again under the sanitizers
-# (build-sanitize/), and the fuzz targets on their corpora (build-fuzz/).
+# Mesa's software renderer (on the classic SDL 1.2, then on sdl12-compat),
+# the unit tests again under the sanitizers (build-sanitize/), the fuzz
+# targets on their corpora (build-fuzz/), and the Debian package (built in
+# build/package/, checked, installed, played and removed).
 # Exits non-zero when any stage fails.
 #
 # Stages run in order; a failed set-up or build stops, a failed test stage
@@ -13,7 +15,7 @@ TOP=$(cd "$(dirname "$0")" && pwd)
 failed=""
 
 stage_setup() {
-  ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $FUZZ_PACKAGES
+  ensure_packages $BUILD_PACKAGES $TEST_PACKAGES $FUZZ_PACKAGES $PACKAGE_PACKAGES
 }
 
 stage_build() {
@@ -29,11 +31,30 @@ stage_unit() {
 # display must not reset when a test closes the last connection (the next
 # test would find no display for a moment), and SDL must fail rather than
 # fall back to a terminal video driver when it cannot reach it.
-stage_display() {
+# on_display [LIBRARY_DIR] COMMAND...: COMMAND on such a display, with the
+# SDL 1.2 of LIBRARY_DIR when given.
+on_display() {
+  library_dir=$1
+  shift
+  env ${library_dir:+LD_LIBRARY_PATH="$library_dir"} SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
+}
+display_tests() {
   (cd "$BUILD_DIR" &&
-    SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 \
-      xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-      ctest -L 'gui|net' -j"$(nproc)" --output-on-failure --no-tests=ignore --timeout 300)
+    on_display "$1" ctest -L 'gui|net' -j"$(nproc)" --output-on-failure --no-tests=ignore --timeout 300)
+}
+stage_display() {
+  display_tests ""
+}
+
+# The same tests on SDL 1.2 over SDL2 (sdl12-compat), the SDL 1.2 of current
+# distributions, which Debian 12 installs beside the classic library.
+stage_compat() {
+  if ! LD_LIBRARY_PATH=$SDL12_COMPAT_DIR ldd "$BUILD_DIR/dravolinth" | grep -q "$SDL12_COMPAT_DIR/libSDL-1.2.so"; then
+    echo "the programs do not take SDL 1.2 from $SDL12_COMPAT_DIR"
+    return 1
+  fi
+  display_tests "$SDL12_COMPAT_DIR"
 }
 
 # The core library and the unit tests again, built with AddressSanitizer
@@ -50,6 +71,15 @@ stage_sanitize() {
 # fuzzes on for FUZZ_SECONDS (20 s each by default).
 stage_fuzz() {
   build_fuzz && (cd "$FUZZ_DIR" && ctest -L fuzz --output-on-failure --no-tests=error --timeout 600)
+}
+
+# The Debian package, built from a copy of the tree in build/package/ and
+# checked (lintian, menu entries, metainfo, icons, font link, version); then
+# installed, played from an empty directory on a display of its own, and
+# removed again.
+stage_package() {
+  "$TOP/tests/package/check_package.sh" "$BUILD_DIR" "$TOP" &&
+    on_display "" "$TOP/tests/package/play_installed.sh" "$BUILD_DIR" "$TOP"
 }
 
 # Each stage reports how long it took (CI allows 90 minutes in all).
@@ -71,8 +101,10 @@ run_required setup
 run_required build
 run_tests unit
 run_tests display
+run_tests compat
 run_tests sanitize
 run_tests fuzz
+run_tests package
 
 if [ -n "$failed" ]; then
   say "FAILED:$failed"

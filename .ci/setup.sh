@@ -11,18 +11,28 @@ SANITIZE_DIR="$BUILD_DIR-sanitize"
 FUZZ_DIR="$BUILD_DIR-fuzz"
 RUN_DIR="$TOP/run"
 
-# What building and playing need.
+# What building and playing need (libx11-dev: the game takes over Xlib's
+# handler for a lost display).
 BUILD_PACKAGES="build-essential cmake ninja-build pkg-config
-  libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev
+  libsdl1.2-dev libsdl-image1.2-dev libsdl-ttf2.0-dev libx11-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libasio-dev googletest libgtest-dev fonts-liberation2"
 # What the window and network tests add: a virtual display with an X
 # authority file for xvfb-run, simulated key presses and window queries,
 # window screenshots, `ip` to give the two-instance tests a network of
-# their own (port 5555 is fixed), and python3 for the fake peers.
-TEST_PACKAGES="xvfb xauth xdotool imagemagick iproute2 python3"
+# their own (port 5555 is fixed), python3 for the fake peers, and SDL 1.2
+# over SDL2 (sdl12-compat, installed beside the classic library), which the
+# window and network tests run on a second time.
+TEST_PACKAGES="xvfb xauth xdotool imagemagick iproute2 python3 libsdl1.2-compat"
 # The fuzz targets: clang and its runtime (libFuzzer and the sanitizers).
 FUZZ_PACKAGES="clang libclang-rt-14-dev"
+# The Debian package: dpkg-buildpackage and debhelper to build it (its
+# other build dependencies are among the packages above), lintian to check
+# it, desktop-file-validate for its menu entries and appstreamcli for its
+# AppStream metainfo.
+PACKAGE_PACKAGES="dpkg-dev debhelper lintian desktop-file-utils appstream"
+# sdl12-compat's SDL 1.2, beside the classic library.
+SDL12_COMPAT_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2> /dev/null || echo x86_64-linux-gnu)/sdl12-compat
 
 FONT_FILE=/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf
 FONT_LICENCE=/usr/share/doc/fonts-liberation2/copyright

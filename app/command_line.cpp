@@ -48,11 +48,22 @@ bool parse_port(const char* value, int32_t& port) {
 }
 
 bool usage(const char* program) {
-    std::printf(USAGE, program ? program : "dravolinth");
+    print_usage(program);
     return false;
 }
 
 }  // namespace
+
+void print_usage(const char* program) { std::printf(USAGE, program ? program : "dravolinth"); }
+
+InfoRequest info_request(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (!argv[i]) continue;
+        if (std::strcmp(argv[i], "--help") == 0) return InfoRequest::Help;
+        if (std::strcmp(argv[i], "--version") == 0) return InfoRequest::Version;
+    }
+    return InfoRequest::None;
+}
 
 bool parse_command_line(int argc, char** argv) {
     launch_options = LaunchOptions{0, 0, {0}, {0}, 5555};

@@ -17,3 +17,12 @@ extern char player_names[2][512];
 
 // False: the usage text was printed and start-up must stop (exit -1).
 bool parse_command_line(int argc, char** argv);
+
+// "--help" or "--version" given as a whole argument, anywhere on the line:
+// the program prints the usage text or its version and ends with 0,
+// whatever else the line holds. The first of them counts.
+enum class InfoRequest { None, Help, Version };
+InfoRequest info_request(int argc, char** argv);
+// The usage text with program in place of its %s (the text every rejected
+// command line prints).
+void print_usage(const char* program);

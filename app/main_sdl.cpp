@@ -7,11 +7,14 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
+#include "app/data_files.h"
+#include "app/display_loss_sdl.h"
 #include "app/game_clock.h"
 #include "app/instance.h"
 #include "app/main_loop_sdl.h"
 #include "app/message_log.h"
 #include "app/random.h"
+#include "app/version.h"
 #include "app/window_sdl.h"
 #include "data/game_data.h"
 #include "net/connection_asio.h"
@@ -49,7 +52,7 @@ void wire_instance_hooks(Instance& inst) {
 }
 
 void load_game_data(GameState& game) {
-    FILE* file = std::fopen("drav.dat", "r");
+    FILE* file = std::fopen(data_path(GAME_DATA_FILE).text, "r");
     if (!file) quit(-5);
     if (!load_game_objects(game, file)) quit(-5);
     if (!load_game_texts(game_texts, file)) quit(-6);
@@ -68,13 +71,20 @@ int game_main(int argc, char** argv) {
     wire_instance_hooks(inst);
 
     std::atexit(shutdown_libraries);
+    switch (info_request(argc, argv)) {
+        case InfoRequest::Help: print_usage(argc > 0 ? argv[0] : nullptr); quit(0);
+        case InfoRequest::Version: print_version("dravolinth"); quit(0);
+        case InfoRequest::None: break;
+    }
     if (!parse_command_line(argc, argv)) quit(-1);
     inst.is_server = launch_options.is_server != 0;
+    find_program_data_files();
 
     if (SDL_Init(SDL_INIT_VIDEO) == -1) {
         std::printf("SDLInit: %s\n", SDL_GetError());
         quit(-2);
     }
+    end_program_when_display_lost();
     // The first video mode overwrites what SDL reports as the desktop.
     remember_desktop_size();
     set_tick_source(sdl_ticks);

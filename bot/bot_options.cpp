@@ -8,9 +8,10 @@
 
 const char BOT_USAGE[] =
     "Usage: dravolinth-bot [-s|-c:<server>] [-n:<name>] [-p:<port>] [-d:<ms>] [-g:<games>]\n"
-    "                      [-r:<seed>] [-t:<token>] [--random] [-v] [--help]\n"
+    "                      [-r:<seed>] [-t:<token>] [--random] [-v] [--help] [--version]\n"
     "A computer opponent for Dravolinth. It reads drav.dat from its working\n"
-    "directory and plays game after game until the peer leaves.\n"
+    "directory, else from the installed game's data, and plays game after game\n"
+    "until the peer leaves.\n"
     "  -s           wait for a player as server\n"
     "  -c:<server>  connect to a server as client (the default; server 127.0.0.1)\n"
     "  -n:<name>    player name (default Computer)\n"
@@ -22,7 +23,8 @@ const char BOT_USAGE[] =
     "               2 chance (default: complete the peer's choice, chance after 20 s)\n"
     "  --random     play any pick the game allows, at random (a benchmark opponent)\n"
     "  -v           print every pick and the game's traces\n"
-    "  --help       print this text\n";
+    "  --help       print this text\n"
+    "  --version    print the version\n";
 
 namespace {
 
@@ -56,6 +58,7 @@ BotCommand parse_bot_command_line(int argc, char** argv, BotOptions& options) {
         const char* arg = argv[i];
         if (!arg || arg[0] != '-' || arg[1] == '\0') return BotCommand::Error;
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) return BotCommand::Help;
+        if (std::strcmp(arg, "--version") == 0) return BotCommand::Version;
         if (std::strcmp(arg, "--random") == 0) {
             options.settings.random_policy = true;
             continue;

@@ -15,9 +15,9 @@ struct BotOptions {
     BotSettings settings;         // -d, -g, -r, -t, --random, -v
 };
 
-enum class BotCommand { Play, Help, Error };
+enum class BotCommand { Play, Help, Version, Error };
 
 // Reads argv into options. Help and Error: the caller prints the usage
-// (BOT_USAGE) and stops.
+// (BOT_USAGE) and stops; Version: the caller prints its version and stops.
 BotCommand parse_bot_command_line(int argc, char** argv, BotOptions& options);
 extern const char BOT_USAGE[];

@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "app/data_files.h"
 #include "app/game_clock.h"
 #include "app/instance.h"
 #include "app/random.h"
 #include "app/trace.h"
+#include "app/version.h"
 #include "bot/bot_options.h"
 #include "bot/bot_player.h"
 #include "data/game_data.h"
@@ -87,6 +89,10 @@ int main(int argc, char** argv) {
 
     BotOptions options;
     const BotCommand command = parse_bot_command_line(argc, argv, options);
+    if (command == BotCommand::Version) {
+        print_version("dravolinth-bot");
+        return 0;
+    }
     if (command != BotCommand::Play) {
         std::fputs(BOT_USAGE, stdout);
         return command == BotCommand::Help ? 0 : 2;
@@ -105,9 +111,10 @@ int main(int argc, char** argv) {
     game_clock.update();
     seed_random_from_clock();
     prepare_game_state(inst.game);
-    const int loaded = load_game_data_file("drav.dat", inst.game, game_texts);
+    find_program_data_files();
+    const int loaded = load_game_data_file(data_path(GAME_DATA_FILE).text, inst.game, game_texts);
     if (loaded != 0) {
-        std::printf("Cannot read drav.dat in the working directory\n");
+        std::printf("Cannot read drav.dat in the working directory or in %s\n", INSTALLED_DATA_DIR);
         return loaded;
     }
 

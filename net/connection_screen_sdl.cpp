@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/command_line.h"
+#include "app/data_files.h"
 #include "app/instance.h"
 #include "app/window_sdl.h"
 #include "net/connection_asio.h"
@@ -146,7 +147,7 @@ void run_connection_screen() {
     ConnectionScreen& s = screen();
     const ScreenHooks hooks = program_hooks();
     open_connection_screen(s, hooks, launch_options.is_server != 0, launch_options.server_name,
-                           ADDRESS_HISTORY_FILE);
+                           data_files.history);
 
     bool redraw = true;
     SDL_Event event;
@@ -181,7 +182,10 @@ void run_connection_screen() {
         if (!redraw) SDL_Delay(1);
     }
 
-    finish_connection_screen(s, ADDRESS_HISTORY_FILE);
+    const char* history = data_files.history;
+    const bool writes_history = !s.is_server && history[0];
+    if (writes_history && (!data_files.installed || make_parent_directories(history)))
+        finish_connection_screen(s, history);
     launch_options.is_server = s.is_server ? 1 : 0;
     instance().is_server = s.is_server;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/data_files.h"
 #include "scene/cursor_bits.h"
 #include "scene/png_chunks.h"
 
@@ -159,8 +160,8 @@ void load_pictures() {
     free_pictures();
     textures_stale = true;
     puts("Loading...!");
-    objects_picture = load_rgb_picture("Texture2.png");
-    board_picture = load_rgb_picture("Texture1.png");
+    objects_picture = load_rgb_picture(data_path("Texture2.png").text);
+    board_picture = load_rgb_picture(data_path("Texture1.png").text);
     textures_enabled = objects_picture && board_picture;
     if (!textures_enabled) {
         free_pictures();

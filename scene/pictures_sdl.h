@@ -12,7 +12,8 @@ extern bool textures_enabled;       // both pictures loaded; fixed after start-u
 extern unsigned int objects_texture; // GL name made from Texture2.png
 extern unsigned int board_texture;   // GL name made from Texture1.png
 
-// Once at start-up, before the window opens (SDL video initialised).
+// Once at start-up, before the window opens (SDL video initialised); the
+// files are those of the data directory (app/data_files.h).
 void load_pictures();
 // After every successful video-mode change: makes the textures the GL
 // context does not hold (a new context lost them; a kept one still has

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/data_files.h"
 #include "text/wrap.h"
 
 namespace {
@@ -148,7 +149,7 @@ void blit(int x, int y) {
 bool open_fonts() {
     bool all = true;
     for (int i = 0; i < FONT_COUNT; ++i) {
-        if (!fonts[i]) fonts[i] = TTF_OpenFont("arial.ttf", FONT_POINTS[i]);
+        if (!fonts[i]) fonts[i] = TTF_OpenFont(data_path("arial.ttf").text, FONT_POINTS[i]);
         if (!fonts[i]) all = false;
     }
     return all;

@@ -4,7 +4,8 @@
 
 #include "app/input_line.h"
 
-// "arial.ttf" at 10, 13 and 21 points (font index 0, 1, 2).
+// "arial.ttf" of the data directory (app/data_files.h) at 10, 13 and 21
+// points (font index 0, 1, 2).
 bool open_fonts();
 // Closes the fonts and forgets every rendered text (before TTF_Quit, so that
 // open_fonts can open them again).

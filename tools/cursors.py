@@ -14,6 +14,7 @@ import icons
 from board import CURSOR_BLOCK, ICON_CELL, OUTSIDE
 from paint import SIDE, Pen
 
+ICON_GROUND = (30, 34, 44)
 WHITE = (0, 255, 255)
 BLACK = (0, 0, 255)
 CLEAR = (0, 0, 0)
@@ -136,15 +137,30 @@ def decode_cursor(img, origin):
     return mask, data, hot
 
 
+def icon_picture(size, background=OUTSIDE):
+    """The game's icon, size x size pixels, on background (outside its
+    rounded corners); drawn for 32 x 32, the other sizes in proportion."""
+    k = size / 32.0
+    p = Pen(size, size, background)
+    c = size / 2.0
+    p.rrect(0.5 * k, 0.5 * k, size - 0.5 * k, size - 0.5 * k, 5 * k, fill=ICON_GROUND)
+    p.polygon([(c, 1.5 * k), (size - 1.5 * k, c), (1.5 * k, c)], fill=SIDE[0]["mid"])
+    p.polygon([(1.5 * k, c), (size - 1.5 * k, c), (c, size - 1.5 * k)], fill=SIDE[1]["mid"])
+    icons.lantern(p, c, c, size * 0.3, (250, 246, 236), SIDE[0]["accent"])
+    return p.finish()
+
+
+def icon_mask(size):
+    """Where the icon is opaque: its rounded square, as an 'L' image."""
+    k = size / 32.0
+    p = Pen(size, size, (0, 0, 0))
+    p.rrect(0.5 * k, 0.5 * k, size - 0.5 * k, size - 0.5 * k, 5 * k, fill=(255, 255, 255))
+    return p.finish().convert("L")
+
+
 def paint_icon(img):
     x, y, w, h = ICON_CELL
-    p = Pen(w, h, OUTSIDE)
-    c = w / 2.0
-    p.rrect(0.5, 0.5, w - 0.5, h - 0.5, 5, fill=(30, 34, 44))
-    p.polygon([(c, 1.5), (w - 1.5, c), (1.5, c)], fill=SIDE[0]["mid"])
-    p.polygon([(1.5, c), (w - 1.5, c), (c, h - 1.5)], fill=SIDE[1]["mid"])
-    icons.lantern(p, c, c, w * 0.3, (250, 246, 236), SIDE[0]["accent"])
-    img.paste(p.finish(), (x, y))
+    img.paste(icon_picture(w), (x, y))
 
 
 def paint_icon_and_cursors(img):

@@ -2,7 +2,8 @@
 # The command line through the real executable: every rejected form prints
 # the usage text and ends with status 255 (-1); every accepted form goes on
 # with start-up, which here ends with 251 (-5) because the directory holds
-# the font but no drav.dat. Needs a display (accepted forms open a window).
+# the font but no drav.dat; --help and --version print and end with 0.
+# Needs a display (accepted forms open a window).
 # Usage: command_line.sh BUILD_DIR SOURCE_DIR
 build=$(cd "${1:?build dir}" && pwd) || exit 1
 src=$(cd "${2:?source dir}" && pwd) || exit 1
@@ -87,6 +88,27 @@ check=accepted each_case <<CASES
 -s|-n:$long_name|-c:$long_host
 CASES
 accepted
+
+# --help prints the usage text and --version one line with the version,
+# both with status 0, before anything else starts (no display is needed),
+# whatever else the line holds.
+informed() {
+  want=$1
+  shift
+  (cd "$work" && DISPLAY= timeout 60 "$exe" "$@" < /dev/null > "$work/out" 2> "$work/err")
+  status=$?
+  [ "$status" -eq 0 ] || fail "[$*] status $status, expected 0; stderr: $(head -c 300 "$work/err")"
+  if [ "$want" = usage ]; then
+    cmp -s "$work/out" "$work/usage.expected" || fail "[$*] output is not the usage text: $(head -c 300 "$work/out")"
+  else
+    grep -q -x -E 'dravolinth [0-9]+\.[0-9]+(\.[0-9]+)?' "$work/out" && [ "$(wc -l < "$work/out")" -eq 1 ] ||
+      fail "[$*] output is not one version line: $(head -c 300 "$work/out")"
+  fi
+}
+informed usage --help
+informed usage -s -x --help
+informed version --version
+informed version -n:Ann --version --help
 
 [ "$failures" -eq 0 ] || { echo "$failures command-line case(s) failed"; exit 1; }
 echo "command line: all cases passed"

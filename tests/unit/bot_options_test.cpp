@@ -57,6 +57,8 @@ TEST(BotOptions, Refused) {
     } cases[] = {
         {{"--help"}, BotCommand::Help},
         {{"-h"}, BotCommand::Help},
+        {{"--version"}, BotCommand::Version},
+        {{"-s", "--version", "-x"}, BotCommand::Version},
         {{"-x"}, BotCommand::Error},
         {{"play"}, BotCommand::Error},
         {{"-"}, BotCommand::Error},

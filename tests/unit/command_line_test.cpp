@@ -25,15 +25,22 @@ struct Parsed {
     std::string out;
 };
 
-// Runs the reader on a fresh process-wide state, as at program start.
-Parsed parse(std::vector<std::string> args) {
-    std::memset(player_names, 0, sizeof player_names);
+// argv of the program ./dravolinth given args (which must outlive it);
+// argc is its size less the final null.
+std::vector<char*> argv_of(std::vector<std::string>& args) {
     args.insert(args.begin(), "./dravolinth");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    return argv;
+}
+
+// Runs the reader on a fresh process-wide state, as at program start.
+Parsed parse(std::vector<std::string> args) {
+    std::memset(player_names, 0, sizeof player_names);
+    std::vector<char*> argv = argv_of(args);
     testing::internal::CaptureStdout();
-    bool ok = parse_command_line(static_cast<int>(args.size()), argv.data());
+    bool ok = parse_command_line(static_cast<int>(argv.size() - 1), argv.data());
     return {ok, testing::internal::GetCapturedStdout()};
 }
 
@@ -99,6 +106,40 @@ TEST(CommandLine, RejectedFormsPrintUsageWithProgramName) {
         Parsed p = parse(args);
         EXPECT_FALSE(p.ok);
         EXPECT_EQ(p.out, EXPECTED_USAGE);
+    }
+}
+
+// --help and --version count as whole arguments anywhere on the line, the
+// first of them winning, whatever else the line holds; anything merely
+// like them is an ordinary argument (and rejected by the reader).
+TEST(CommandLine, HelpAndVersionAreWholeArguments) {
+    const struct {
+        std::vector<std::string> args;
+        InfoRequest expected;
+    } cases[] = {
+        {{}, InfoRequest::None},
+        {{"-s", "-n:Ann"}, InfoRequest::None},
+        {{"--help"}, InfoRequest::Help},
+        {{"--version"}, InfoRequest::Version},
+        {{"-x", "-s", "--help"}, InfoRequest::Help},
+        {{"--version", "--help"}, InfoRequest::Version},
+        {{"--help", "--version"}, InfoRequest::Help},
+        {{"--HELP"}, InfoRequest::None},
+        {{"-help"}, InfoRequest::None},
+        {{"--help=yes"}, InfoRequest::None},
+        {{"-h"}, InfoRequest::None},
+        {{"--versions"}, InfoRequest::None},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        std::vector<char*> argv = argv_of(args);
+        EXPECT_EQ(info_request(static_cast<int>(argv.size() - 1), argv.data()), c.expected)
+            << testing::PrintToString(c.args);
+    }
+    for (const char* near : {"--HELP", "-help", "--versions"}) {
+        Parsed p = parse({near});
+        EXPECT_FALSE(p.ok) << near;
+        EXPECT_EQ(p.out, EXPECTED_USAGE) << near;
     }
 }
 

@@ -144,3 +144,16 @@ show_outputs() {
     tail -n 10 "$work/$role/err" 2> /dev/null
   done
 }
+
+# ends_with SECONDS PID STATUS WHAT: the process (a child of this shell)
+# ends within SECONDS with STATUS; one still running then is killed.
+ends_with() {
+  if wait_for "$1" ended "$2"; then
+    wait "$2"
+    ended_status=$?
+    [ "$ended_status" -eq "$3" ] || fail "$4 ended with status $ended_status, expected $3"
+  else
+    fail "$4 still runs after $1 s"
+    kill -KILL "$2" 2> /dev/null
+  fi
+}
