@@ -125,16 +125,7 @@ protected:
 
     void keep_picture(const std::string& name) {
         read_frame();
-        std::vector<uint8_t> rgb(static_cast<size_t>(frame_w) * frame_h * 3);
-        for (int y = 0; y < frame_h; ++y)
-            for (int x = 0; x < frame_w; ++x) {
-                const Rgb c = pixel(x, y);
-                uint8_t* p = &rgb[(static_cast<size_t>(y) * frame_w + x) * 3];
-                p[0] = static_cast<uint8_t>(c.r);
-                p[1] = static_cast<uint8_t>(c.g);
-                p[2] = static_cast<uint8_t>(c.b);
-            }
-        EXPECT_TRUE(write_rgb_png(shots + "/" + name, frame_w, frame_h, rgb)) << name;
+        EXPECT_TRUE(write_frame(shots + "/" + name)) << name;
     }
 
     // The widest of some texts in the log's font.
