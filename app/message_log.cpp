@@ -1,5 +1,6 @@
 #include "app/message_log.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "app/game_clock.h"
@@ -10,15 +11,41 @@ void init_message_log(MessageLog& log) {
     log.height_target = 4.0;
 }
 
-void add_line(MessageLog& log, const char* text, int kind) {
+namespace {
+
+void store_line(MessageLog& log, const char* text, size_t n, int kind) {
     log.newest = (log.newest + 1) % LOG_LINES;
     char* line = log.lines[log.newest];
-    size_t n = text ? std::strlen(text) : 0;
     if (n > LOG_LINE_SIZE - 1) n = LOG_LINE_SIZE - 1;
     if (n > 0) std::memcpy(line, text, n);
     line[n] = '\0';
     log.kinds[log.newest] = kind;
     log.scroll = 0;
+}
+
+}  // namespace
+
+void add_line(MessageLog& log, const char* text, int kind) {
+    const char* p = text ? text : "";
+    if (kind != LOG_SYSTEM) {
+        store_line(log, p, std::strlen(p), kind);
+        return;
+    }
+    constexpr size_t LIMIT = LOG_LINE_SIZE - 1;
+    do {
+        size_t take = std::strlen(p);
+        const char* next = p + take;
+        if (take > LIMIT) {
+            // p[LIMIT] is the first character that does not fit: a blank
+            // there ends a full line.
+            size_t blank = LIMIT;
+            while (blank > 0 && p[blank] != ' ') --blank;
+            take = blank > 0 ? blank : LIMIT;
+            next = blank > 0 ? p + blank + 1 : p + LIMIT;
+        }
+        store_line(log, p, take, kind);
+        p = next;
+    } while (*p);
 }
 
 void animate_height(MessageLog& log, double lines, double seconds) {
@@ -51,6 +78,37 @@ int log_row_line(const MessageLog& log, int row) {
     if (row < 0 && log.scroll == 0) return -1;
     const int i = (log.newest - row - log.scroll + 1000) % LOG_LINES;
     return i < 0 ? i + LOG_LINES : i;
+}
+
+int log_panel_pixels(const MessageLog& log) {
+    const double lines = log.height > log.height_target ? log.height : log.height_target;
+    if (!(lines > 0)) return 5;
+    return static_cast<int>(std::ceil(12 * lines + 5));
+}
+
+int log_panel_rows(const MessageLog& log, int width, const MeasureSpan& measure,
+                   LogRow rows[LOG_PANEL_MAX_ROWS + 1]) {
+    int shown = 0;
+    if (log.height >= 1) shown = log.height > LOG_PANEL_MAX_ROWS + 1 ? LOG_PANEL_MAX_ROWS + 1
+                                                                        : static_cast<int>(std::floor(log.height));
+    // Rows first .. last; scrolled back, the input line's row shows a log line too.
+    const int first = log.scroll == 0 ? 0 : -1;
+    int last = shown - 2;
+    if (last > LOG_PANEL_MAX_ROWS - 1) last = LOG_PANEL_MAX_ROWS - 1;
+    int count = 0;
+    int row = first;
+    for (int slot = first; row <= last; ++slot) {
+        const int i = log_row_line(log, slot);
+        if (i < 0 || i >= LOG_LINES) break;
+        // Every row holds at least one character: a line has at most
+        // LOG_LINE_SIZE - 1 rows.
+        TextSpan spans[LOG_LINE_SIZE];
+        const int n = split_rows(log.lines[i], width, measure, spans, LOG_LINE_SIZE);
+        // The line's last row lowest.
+        for (int k = n - 1; k >= 0 && row <= last; --k, ++row)
+            rows[count++] = {i, spans[k].start, spans[k].length, row};
+    }
+    return count;
 }
 
 void log_kind_colour(int kind, int rgb[3]) {

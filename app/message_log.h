@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/input_line.h"
+#include "text/wrap.h"
 
 constexpr int LOG_LINES = 100;
 constexpr int LOG_LINE_SIZE = 150;  // 149 characters and the terminator
@@ -31,6 +32,10 @@ struct MessageLog {
 
 // The state every log starts in (empty ring, target height 4).
 void init_message_log(MessageLog& log);
+// A system text longer than a line continues on as many further lines as
+// it needs, broken after the last blank that fits (inside a word only when
+// a line holds no blank); other kinds are cut to one line (long chat
+// arrives in pieces).
 void add_line(MessageLog& log, const char* text, int kind);
 void animate_height(MessageLog& log, double lines, double seconds);
 void update_height(MessageLog& log);
@@ -38,3 +43,31 @@ void update_height(MessageLog& log);
 int log_row_line(const MessageLog& log, int row);
 // Colour of a line kind as red, green, blue bytes.
 void log_kind_colour(int kind, int rgb[3]);
+
+// Window rows at the bottom that the panel covers now or is opening to
+// (12 per line of the larger of its height and target, plus 5): what the
+// information panel keeps clear of.
+int log_panel_pixels(const MessageLog& log);
+
+// Text rows the panel draws at most (rows 0..41), whatever its height.
+constexpr int LOG_PANEL_MAX_ROWS = 42;
+
+// One text row of the panel: characters [start, start + length) of ring
+// line `line`, drawn in panel row `row` (0 the lowest log row, -1 the input
+// line's row while scrolled back).
+struct LogRow {
+    int line;
+    int start;
+    int length;
+    int row;
+};
+
+// The rows the panel shows for its height, each ring line broken into
+// rows no wider than width (split_rows): the newest line (or the one the
+// scroll position brings down) lowest, each line's rows in reading order
+// from top to bottom, the oldest one shown possibly with only its last
+// rows. Lines are taken as the panel rules take them, one row each when
+// they fit. Returns the number of rows written (at most LOG_PANEL_MAX_ROWS
+// + 1).
+int log_panel_rows(const MessageLog& log, int width, const MeasureSpan& measure,
+                   LogRow rows[LOG_PANEL_MAX_ROWS + 1]);

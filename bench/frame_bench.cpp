@@ -1,5 +1,6 @@
 // Frame benchmark: a mid-game frame with every piece and card, the log
-// expanded to 20 lines and the information panel showing the longest
+// expanded to 20 lines (the help lines among them, wrapped where the log
+// is narrower) and the information panel showing the longest
 // description, at 500 x 500 and 1280 x 800. Reports the median frame time
 // of the full frame (text drawn row by row as rendered anew, and with the
 // text speed-ups), of the same frame with no text at all, and of an empty
@@ -76,16 +77,20 @@ void hover_longest_description(GameState& g) {
     for (int i = 0; i < CARD_COUNT; ++i) consider(g.cards[i], 2, i);
 }
 
+// The log holds short lines and the help lines, which are wider than a
+// 500-pixel log and go on over further rows.
 void fill_log(MessageLog& log) {
-    static const char* const samples[] = {
+    const char* const samples[] = {
         "Your opponent moved a piece into the middle row.",
         "Remember to guard the crossing before the tide turns.",
+        game_texts.help_line_1,
         "A fight is on: both sides choose a card.",
         "The result stands; click to go on.",
+        game_texts.help_line_2,
     };
     for (int i = 0; i < LOG_LINES; ++i) {
         char line[LOG_LINE_SIZE];
-        std::snprintf(line, sizeof line, "%d: %s", i, samples[i % 4]);
+        std::snprintf(line, sizeof line, "%d: %s", i, samples[i % 6]);
         add_line(log, line, i % 3);
     }
     set_text(log.input, "a line being typed into the chat");

@@ -3,7 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-GameTexts game_texts;
+namespace {
+GameTexts texts_with_defaults() {
+    GameTexts t{};
+    set_default_extra_texts(t.extra_texts);
+    return t;
+}
+}  // namespace
+
+GameTexts game_texts = texts_with_defaults();
 
 namespace {
 
@@ -69,14 +77,15 @@ void append(char* text, int& length, int limit, int ch) {
     text[length] = '\0';
 }
 
-// One ';'-terminated text: line ends skipped, the first 255 other bytes kept.
-bool read_text(char* text, FILE* file) {
+// One ';'-terminated text: line ends skipped, the first 255 other bytes
+// kept. At the end of the file the message is printed when asked for.
+bool read_text(char* text, FILE* file, bool report_end = true) {
     int length = 0;
     text[0] = '\0';
     for (;;) {
         const int ch = std::fgetc(file);
         if (ch == EOF) {
-            std::puts(UNEXPECTED_END_MESSAGE);
+            if (report_end) std::puts(UNEXPECTED_END_MESSAGE);
             return false;
         }
         if (ch == ';') return true;
@@ -165,12 +174,25 @@ bool load_game_texts(GameTexts& texts, FILE* file) {
     return true;
 }
 
+int load_extra_texts(GameTexts& texts, FILE* file) {
+    set_default_extra_texts(texts.extra_texts);
+    char text[EXTRA_TEXT_SIZE];
+    for (int slot = 0; slot < EXTRA_TEXTS; ++slot) {
+        // Read aside first: an item cut by the end of the file leaves the
+        // built-in wording in place.
+        if (!read_text(text, file, false)) return slot;
+        std::memcpy(texts.extra_texts[slot], text, sizeof text);
+    }
+    return EXTRA_TEXTS;
+}
+
 int load_game_data_file(const char* path, GameState& g, GameTexts& texts) {
     FILE* file = std::fopen(path, "rt");
     if (!file) return -5;
     int status = 0;
     if (!load_game_objects(g, file)) status = -5;
     else if (!load_game_texts(texts, file)) status = -6;
+    else load_extra_texts(texts, file);
     std::fclose(file);
     return status;
 }

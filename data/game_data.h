@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "data/extra_texts.h"
 #include "rules/game_state.h"
 
 constexpr int GAME_TEXT_SIZE = 256;   // 255 characters and the terminator
@@ -11,7 +12,9 @@ constexpr int NAMED_TEXTS = 21;
 constexpr int STATUS_TEXTS = 24;
 
 // The 21 named texts in file order, then the 24 status texts
-// (entry 2*phase: the local side may act; 2*phase+1: it waits).
+// (entry 2*phase: the local side may act; 2*phase+1: it waits), then the
+// extra texts (data/extra_texts.h), which keep their built-in wording
+// where the file has none.
 struct GameTexts {
     char help_line_1[GAME_TEXT_SIZE];
     char help_line_2[GAME_TEXT_SIZE];
@@ -35,9 +38,12 @@ struct GameTexts {
     char connect_error_2[GAME_TEXT_SIZE];
     char connect_error_3[GAME_TEXT_SIZE];
     char status_texts[STATUS_TEXTS][GAME_TEXT_SIZE];
+    char extra_texts[EXTRA_TEXTS][EXTRA_TEXT_SIZE];
 };
+static_assert(EXTRA_TEXT_SIZE == GAME_TEXT_SIZE, "every text of the file has one size");
 
-// The texts of the running program (read once at start-up).
+// The texts of the running program (read once at start-up); the extra
+// texts hold their built-in wording from the start.
 extern GameTexts game_texts;
 
 // Named text by slot 1..21 (file order); nullptr outside that range.
@@ -69,8 +75,15 @@ bool read_object_record(GameObject& obj, FILE* file, TextureGrid& grid);
 bool load_game_objects(GameState& g, FILE* file);
 // The 21 named texts, then the 24 status texts; stops at the first failure.
 bool load_game_texts(GameTexts& texts, FILE* file);
+// The extra texts that follow: each first gets its built-in wording, then
+// the file's texts replace them in order for as long as the file holds
+// complete (';'-terminated) items. What the file ends with before a ';'
+// is ignored, as anything after the last status text always was, and
+// nothing is reported. Returns how many texts the file gave.
+int load_extra_texts(GameTexts& texts, FILE* file);
 
-// Opens a drav.dat-style file at path and reads objects and texts.
+// Opens a drav.dat-style file at path and reads objects and texts (the
+// extra texts when the others were read).
 // Returns 0 on success, -5 when the file is missing or an object record
 // failed, -6 when a text failed. A carriage return in the file counts as a
 // line end, so files saved with CR LF line ends read the same everywhere.

@@ -1,34 +1,10 @@
 #include "rules/score_format.h"
 
 #include <cstdio>
-#include <cstring>
 
-namespace {
+#include "text/checked_format.h"
 
-bool is_flag(char c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_integer_conversion(char c) { return c != '\0' && std::strchr("diuoxX", c) != nullptr; }
-
-}  // namespace
-
-bool score_format_valid(const char* format) {
-    if (!format) return false;
-    int conversions = 0;
-    for (const char* c = format; *c; ++c) {
-        if (*c != '%') continue;
-        ++c;
-        if (*c == '%') continue;
-        while (is_flag(*c)) ++c;
-        while (is_digit(*c)) ++c;
-        if (*c == '.') {
-            ++c;
-            while (is_digit(*c)) ++c;
-        }
-        if (!is_integer_conversion(*c)) return false;
-        ++conversions;
-    }
-    return conversions == SCORE_VALUES;
-}
+bool score_format_valid(const char* format) { return format_matches(format, "ddddddddd"); }
 
 void format_score(char* buffer, std::size_t size, const char* format, const int values[SCORE_VALUES]) {
     if (size == 0) return;

@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include <cmath>
+#include <cstring>
 
 #include "app/window_sdl.h"
 #include "text/text_sdl.h"
@@ -10,7 +10,7 @@
 
 namespace {
 constexpr int PANEL_FONT = 1;
-constexpr int MAX_LOG_ROWS = 42;  // rows 0..41 at most, whatever the height
+constexpr int TEXT_LEFT = 5;  // where every row starts
 
 void use_kind_colour(int kind) {
     int rgb[3];
@@ -38,11 +38,8 @@ void draw_log_panel(MessageLog& log) {
     glVertex2d(w, top);
     glEnd();
 
-    int rows = 0;
-    if (log.height >= 1) rows = log.height > MAX_LOG_ROWS + 1 ? MAX_LOG_ROWS + 1
-                                                              : static_cast<int>(std::floor(log.height));
-
-    if (rows > 0 && log.scroll == 0) {
+    const bool any_row = log.height >= 1;
+    if (any_row && log.scroll == 0) {
         glBegin(GL_QUADS);
         glColor4d(0.4, 0.4, 0.4, 0.7);
         glVertex2d(0, 13);
@@ -54,13 +51,22 @@ void draw_log_panel(MessageLog& log) {
         if (!is_empty(log.input)) draw_input_line(log.input, 5, 2, PANEL_FONT, false);
     }
 
-    // Scrolled back, the input line's row shows a log line too.
-    const int first = log.scroll == 0 ? 0 : -1;
-    for (int r = first; r < rows - 1 && r < MAX_LOG_ROWS; ++r) {
-        const int i = log_row_line(log, r);
-        if (i < 0 || i >= LOG_LINES) continue;
-        use_kind_colour(log.kinds[i]);
-        if (log.lines[i][0]) draw_text(5, 12 * r + 17, log.lines[i], PANEL_FONT);
+    // Lines wider than the window go on over further rows; a row keeps the
+    // 5-pixel margin on the right too.
+    LogRow rows[LOG_PANEL_MAX_ROWS + 1];
+    const int count = log_panel_rows(log, static_cast<int>(w) - 2 * TEXT_LEFT,
+                                     [](const char* text, int length) {
+                                         return text_span_width(text, length, PANEL_FONT);
+                                     },
+                                     rows);
+    char text[LOG_LINE_SIZE];
+    for (int k = 0; k < count; ++k) {
+        const LogRow& r = rows[k];
+        if (r.length <= 0) continue;
+        std::memcpy(text, log.lines[r.line] + r.start, static_cast<size_t>(r.length));
+        text[r.length] = '\0';
+        use_kind_colour(log.kinds[r.line]);
+        draw_text(TEXT_LEFT, 12 * r.row + 17, text, PANEL_FONT);
     }
 
     glDisable(GL_BLEND);

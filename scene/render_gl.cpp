@@ -12,6 +12,7 @@
 #include "scene/camera.h"
 #include "scene/log_panel_gl.h"
 #include "scene/pictures_sdl.h"
+#include "text/hover_panel.h"
 #include "text/info_panel_gl.h"
 #include "scene/window_pixels_gl.h"
 
@@ -282,25 +283,10 @@ void draw_buttons(GameState& g) {
 }
 
 void draw_hover_panel(GameState& g) {
-    const int i = g.hover_index;
-    if (i < 0) return;
-    switch (g.hover_kind) {
-    case 0:
-        if (i < PIECE_COUNT) draw_info_panel(g.pieces[i]);
-        break;
-    case 1:
-        if (i < REGION_COUNT) draw_info_panel(g.regions[i]);
-        break;
-    case 2:
-        if (i < CARD_COUNT) draw_info_panel(g.cards[i]);
-        break;
-    case 3:
-        if (i < BUTTON_COUNT && g.buttons[i].panel_on_hover && g.buttons[i].dimmed)
-            draw_info_panel(g.buttons[i]);
-        break;
-    default:
-        break;
-    }
+    const GameObject* object = hover_panel_object(g);
+    if (!object) return;
+    PanelRect shown;
+    draw_info_panel(*object, hovered_screen_rect(g, shown) ? &shown : nullptr);
 }
 
 void render_frame(int side) {

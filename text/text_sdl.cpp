@@ -39,6 +39,8 @@ size_t cache_bytes = 0;
 uint64_t use_clock = 0;
 RenderedText last_rendered;              // the one text kept without the cache
 const RenderedText* current = nullptr;   // the text rendered last
+std::vector<DrawnText>* recorder = nullptr;
+std::string current_text;                // the text rendered last, while recording
 
 void evict_until_fits(const std::string& keep) {
     while (cache.size() > 1 && (cache.size() > CACHE_TEXTS || cache_bytes > CACHE_BYTES)) {
@@ -73,6 +75,7 @@ void copy_surface(SDL_Surface* surface, RenderedText& out) {
 // text leaves the text rendered before as it was).
 bool render(const char* text, int font) {
     if (!text || !*text || !drawing.draw) return false;
+    if (recorder) current_text = text;
     font = clamp_font(font);
     std::string key;
     if (drawing.cache_rendered) {
@@ -126,6 +129,9 @@ void blit(int x, int y) {
     const int w = current->width, h = current->height;
     const int top = text_top_row(y, h);
     const size_t row = static_cast<size_t>(w) * 4;
+    if (recorder)
+        recorder->push_back({current_text, x, top, top - h + 1, w, text_colour.r, text_colour.g,
+                             text_colour.b});
     // glDrawPixels is textured like any fragment.
     const bool textured = glIsEnabled(GL_TEXTURE_2D);
     if (textured) glDisable(GL_TEXTURE_2D);
@@ -142,6 +148,14 @@ void blit(int x, int y) {
         }
     }
     if (textured) glEnable(GL_TEXTURE_2D);
+}
+
+// Renders a word for the wrapping, which places it next.
+bool render_word(const char* word, int font, int& w, int& h) {
+    if (!render(word, font)) return false;
+    w = current->width;
+    h = current->height;
+    return true;
 }
 
 }  // namespace
@@ -180,6 +194,23 @@ void set_text_drawing(const TextDrawing& how) {
     }
 }
 
+bool text_drawing_enabled() { return drawing.draw; }
+
+bool measure_text(const char* text, int font, int& width, int& height) {
+    if (!text || !*text || !drawing.draw) return false;
+    TTF_Font* f = fonts[clamp_font(font)];
+    return f && TTF_SizeText(f, text, &width, &height) == 0;
+}
+
+int text_span_width(const char* text, int length, int font) {
+    if (length <= 0) return 0;
+    const std::string span(text, static_cast<size_t>(length));
+    int w = 0, h = 0;
+    return measure_text(span.c_str(), font, w, h) ? w : 0;
+}
+
+void record_drawn_texts(std::vector<DrawnText>* into) { recorder = into; }
+
 int draw_text(int x, int y, const char* text, int font) {
     if (!render(text, font)) return 0;
     blit(x, y);
@@ -190,13 +221,20 @@ int draw_wrapped_text(double left, double top, double right, const char* text, i
     if (!text) return 1;
     return wrap_words(
         left, top, right, text, font,
-        [](const char* word, int chosen, int& w, int& h) {
-            if (!render(word, chosen)) return false;
-            w = current->width;
-            h = current->height;
-            return true;
-        },
+        render_word,
         [](int x, int y) { blit(x, y); });
+}
+
+int draw_words(double left, double top, double right, const char* text, int font,
+               double line_spacing, int lowest_row) {
+    if (!text) return 1;
+    return wrap_words_in_font(
+        left, top, right, text, font, line_spacing,
+        render_word,
+        [lowest_row](int x, int y) {
+            if (current && text_top_row(y, current->height) - current->height + 1 >= lowest_row)
+                blit(x, y);
+        });
 }
 
 void draw_input_line(const InputLine& line, int x, int y, int font, bool hide_cursor) {

@@ -1,5 +1,5 @@
 // The drav.dat reader fed arbitrary bytes as the file, through the same
-// two readers and the same open file as at start-up. Whatever the bytes,
+// readers and the same open file as at start-up. Whatever the bytes,
 // the load ends (objects, then texts only when the objects were read) and
 // every text it fills stays terminated inside its field.
 #include <cstdint>
@@ -54,7 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     FILE* file = open_bytes(data, size);
     if (!file) return 0;
-    if (load_game_objects(game, file)) load_game_texts(texts, file);
+    // The extra texts are read (each first set to its built-in wording)
+    // once the others were.
+    const bool extras_read = load_game_objects(game, file) && load_game_texts(texts, file);
+    if (extras_read) load_extra_texts(texts, file);
     std::fclose(file);
 
     for (int i = 0; i < PIECE_COUNT; ++i) check_object(game.pieces[i], i);
@@ -64,5 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check_object(game.buttons[i], PIECE_COUNT + CARD_COUNT + REGION_COUNT + i);
     for (int slot = 1; slot <= NAMED_TEXTS; ++slot) check_terminated(named_text(texts, slot), GAME_TEXT_SIZE, "text", slot);
     for (int i = 0; i < STATUS_TEXTS; ++i) check_terminated(texts.status_texts[i], GAME_TEXT_SIZE, "status text", i);
+    if (extras_read)
+        for (int i = 0; i < EXTRA_TEXTS; ++i) check_terminated(texts.extra_texts[i], EXTRA_TEXT_SIZE, "extra text", i);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 
@@ -101,6 +102,16 @@ void RenderFixture::read_frame() {
     frame.assign(static_cast<size_t>(frame_w) * frame_h * 4, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, frame_w, frame_h, GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+}
+
+bool RenderFixture::write_frame(const std::string& path) const {
+    std::vector<uint8_t> rgb(static_cast<size_t>(frame_w) * frame_h * 3);
+    for (int y = 0; y < frame_h; ++y)
+        for (int x = 0; x < frame_w; ++x) {
+            const uint8_t* p = &frame[(static_cast<size_t>(frame_h - 1 - y) * frame_w + x) * 4];
+            std::copy(p, p + 3, &rgb[(static_cast<size_t>(y) * frame_w + x) * 3]);
+        }
+    return write_rgb_png(path, frame_w, frame_h, rgb);
 }
 
 Rgb RenderFixture::pixel_up(int x, int y) const {

@@ -29,6 +29,8 @@ protected:
     void load_and_build_pictures();
     // Reads the whole back buffer (bottom row first).
     void read_frame();
+    // Writes the frame read last as an RGB picture at path.
+    bool write_frame(const std::string& path) const;
     // A pixel of the frame read last, (x, y) from the top left.
     Rgb pixel(int x, int y) const;
     // A pixel of the frame read last, (x, y) from the bottom left.

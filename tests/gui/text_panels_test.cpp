@@ -365,23 +365,34 @@ TEST_F(InfoPanelTest, NameLinesPushTheDescriptionDown) {
     EXPECT_EQ(highest[0] - highest[1], 15);
 }
 
-TEST_F(InfoPanelTest, ShownOnlyForNamedObjectsAndUnpressedReadyButtons) {
+// Which hovered objects get a panel: named pieces, regions and cards;
+// shown tokens and undo-accept button; shown ready buttons not yet pressed.
+TEST_F(InfoPanelTest, ShownForNamedObjectsShownButtonsAndUnpressedReadyButtons) {
     GameState& g = inst.game;
     std::snprintf(g.regions[2].name, sizeof g.regions[2].name, "Fenmoor");
     std::snprintf(g.cards[7].description, sizeof g.cards[7].description, "no name");
-    for (int b : {3, 4}) {
-        std::snprintf(g.buttons[b].name, sizeof g.buttons[b].name, "Ready");
-        g.buttons[b].panel_on_hover = 1;
+    for (int b = 0; b < BUTTON_COUNT; ++b) {
+        std::snprintf(g.buttons[b].name, sizeof g.buttons[b].name, "Button %d", b);
+        g.buttons[b].visible = 1;
+        g.buttons[b].target.x = -10000;  // drawn far off the window: only a panel lights it
+        g.buttons[b].panel_on_hover = b == BUTTON_READY_SIDE0 || b == BUTTON_READY_SIDE1;
     }
-    g.buttons[3].dimmed = 1;  // not yet pressed
-    g.buttons[4].dimmed = 0;  // pressed
-    std::snprintf(g.buttons[0].name, sizeof g.buttons[0].name, "Token");
-    g.buttons[0].dimmed = 1;  // no panel_on_hover
+    g.buttons[BUTTON_READY_SIDE0].dimmed = 1;  // not yet pressed
+    g.buttons[BUTTON_READY_SIDE1].dimmed = 0;  // pressed
+    g.buttons[BUTTON_TOKEN_CHANCE].visible = 0;  // hidden while the mouse rested on it
     struct Case {
         int kind, index;
         bool panel;
-    } cases[] = {{1, 2, true}, {2, 7, false}, {3, 3, true}, {3, 4, false},
-                 {3, 0, false}, {-1, -1, false}, {0, 99, false}};
+    } cases[] = {{1, 2, true},
+                 {2, 7, false},
+                 {3, BUTTON_READY_SIDE0, true},
+                 {3, BUTTON_READY_SIDE1, false},
+                 {3, BUTTON_TOKEN_SECOND, true},
+                 {3, BUTTON_TOKEN_FIRST, true},
+                 {3, BUTTON_TOKEN_CHANCE, false},
+                 {3, BUTTON_UNDO_ACCEPT, true},
+                 {-1, -1, false},
+                 {0, 99, false}};
     int rect[4];
     expected_rect(0, rect);
     for (const Case& c : cases) {

@@ -84,9 +84,18 @@ prepare cut_in_objects
 head -c 3000 "$src/assets/drav.dat" > "$work/cut_in_objects/drav.dat"
 refused cut_in_objects 251 "$end_message"
 
-# The last status text is cut short of its ';'.
+# The last status text is cut short of its ';' (the texts after it, which
+# the game reads when present, go with it).
 prepare cut_in_texts
-head -c $((size - 20)) "$src/assets/drav.dat" > "$work/cut_in_texts/drav.dat"
+python3 - "$src/assets/drav.dat" "$work/cut_in_texts/drav.dat" << 'EOF'
+import re, sys
+data = open(sys.argv[1], "rb").read()
+# Item ends: every ';' but those closing a directive (\text, \back, \TEXT).
+directive_ends = {m.end() - 1 for m in re.finditer(rb"\\(text|back|TEXT):[^;]*;", data)}
+ends = [i for i, c in enumerate(data) if c == ord(";") and i not in directive_ends]
+last_status_end = ends[62 + 21 + 24 - 1]  # 62 records, 21 named and 24 status texts
+open(sys.argv[2], "wb").write(data[:last_status_end - 5])
+EOF
 refused cut_in_texts 250 "$end_message"
 
 # A fourth '|' in the first record: that record fails, and so does the last

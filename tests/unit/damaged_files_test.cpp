@@ -1,5 +1,6 @@
 // Damaged data files. The shipped drav.dat cut at every byte, and mutated
-// at random, loads with 0, -5 or -6 exactly as far as its items reach,
+// at random (whole, and without the extra texts as a file of the older
+// format is), loads with 0, -5 or -6 exactly as far as its items reach,
 // with the end-of-file message whenever an item is cut, and never leaves a
 // text unterminated. myaddresses.txt with very long lines, no line ends or
 // binary bytes gives exactly the usable addresses.
@@ -55,6 +56,7 @@ protected:
         for (const Card& c : g.cards) check(c.description, sizeof c.description, i++);
         for (int slot = 1; slot <= NAMED_TEXTS; ++slot) check(named_text(const_cast<GameTexts&>(t), slot), GAME_TEXT_SIZE, i++);
         for (const char* text : t.status_texts) check(text, GAME_TEXT_SIZE, i++);
+        for (const char* text : t.extra_texts) check(text, EXTRA_TEXT_SIZE, i++);
     }
 
     std::string dir_;
@@ -112,10 +114,16 @@ TEST_F(DamagedFiles, ShippedDataMutatedAtRandom) {
         state ^= state << 17;
         return state;
     };
+    // The extra texts add items that a cut or lost ';' only shifts: the
+    // older format, without them, is mutated too, so a damaged file still
+    // runs out of texts.
+    long objects_end = 0, texts_end = 0;
+    item_ends(shipped_, objects_end, texts_end);
+    const std::string bases[2] = {shipped_, shipped_.substr(0, static_cast<size_t>(texts_end))};
     const std::string file = path("drav.dat");
     int statuses[3] = {};
     for (int round = 0; round < 1500; ++round) {
-        std::string bytes = shipped_;
+        std::string bytes = bases[round % 2];
         const int edits = 1 + static_cast<int>(next() % 4);
         for (int e = 0; e < edits && !bytes.empty(); ++e) {
             const size_t at = next() % bytes.size();

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "text/checked_format.h"
+
 namespace {
 
 // An open file holding exactly content, rewound; closed by the destructor.
@@ -336,6 +338,90 @@ TEST(GameDataFile, MissingFileIsMinus5) {
     GameState g{};
     GameTexts t{};
     EXPECT_EQ(load_game_data_file((testing::TempDir() + "no_such_drav.dat").c_str(), g, t), -5);
+}
+
+}  // namespace
+
+namespace {
+
+// The texts after the status texts: a file of the older format, without
+// them, loads as before with every one in its built-in wording; a file
+// with some or all of them has those, in order; an item the end of the
+// file cuts short, or anything after the last one, counts for nothing.
+TEST(ExtraTexts, TakenWhenPresentBuiltInWhenAbsent) {
+    const std::string older = records(OBJECT_RECORDS) + texts(NAMED_TEXTS + STATUS_TEXTS);
+    std::string all_extras;
+    for (int i = 0; i < EXTRA_TEXTS + 2; ++i) all_extras += "Extra " + std::to_string(i) + ";\n";
+    struct Case {
+        const char* what;
+        std::string content;
+        int from_file;  // leading extra texts the file gives
+    } cases[] = {
+        {"the older format", older, 0},
+        {"older format ending in a line break", older + "\n", 0},
+        {"a note after the status texts without ';'", older + "notes for the next edition", 0},
+        {"the first three", older + "Extra 0;\nExtra 1;Extra 2;", 3},
+        {"cut inside the fifth", older + "Extra 0;Extra 1;Extra 2;Extra 3;Extra 4 is cut", 4},
+        {"every one, and more", older + all_extras, EXTRA_TEXTS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataFile file(c.content);
+        GameState g{};
+        GameTexts t;
+        std::memset(&t, 'q', sizeof t);  // whatever an earlier load left
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(load_game_data_file(file.path(), g, t), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing to report";
+        EXPECT_STREQ(t.status_texts[23], "Text 44");
+        for (int slot = 0; slot < EXTRA_TEXTS; ++slot) {
+            const std::string expected = slot < c.from_file ? "Extra " + std::to_string(slot)
+                                                            : extra_text_info(slot)->wording;
+            EXPECT_EQ(std::string(t.extra_texts[slot]), expected) << "slot " << slot;
+        }
+    }
+    // Two of the built-in wordings, as the fight line uses them.
+    DataFile file(older);
+    GameState g{};
+    GameTexts t{};
+    ASSERT_EQ(load_game_data_file(file.path(), g, t), 0);
+    EXPECT_STREQ(t.extra_texts[TEXT_FIGHT_ATTACK], "%s (%d) attacks %s (%d).");
+    EXPECT_STREQ(t.extra_texts[TEXT_RULE_FIRST + FIGHT_RULE_FIRST_STRIKE], "First strike");
+}
+
+// The extra texts follow the text rule: line ends dropped, 255 characters
+// kept, an empty item is an empty text; the reader says how many it took.
+TEST(ExtraTexts, TextRulesAndCount) {
+    const std::string long_text(300, 'w');
+    TextFile f("Two\nlines;;" + long_text + ";");
+    GameTexts t{};
+    EXPECT_EQ(load_extra_texts(t, f.get()), 3);
+    EXPECT_STREQ(t.extra_texts[0], "Twolines");
+    EXPECT_STREQ(t.extra_texts[1], "");
+    EXPECT_EQ(std::string(t.extra_texts[2]), long_text.substr(0, 255));
+    EXPECT_STREQ(t.extra_texts[3], extra_text_info(3)->wording);
+    TextFile empty("");
+    EXPECT_EQ(load_extra_texts(t, empty.get()), 0);
+    EXPECT_STREQ(t.extra_texts[0], extra_text_info(0)->wording);
+}
+
+// Every slot has a name, a built-in wording, and, for a format, exactly
+// the conversions it names; a plain text holds none.
+TEST(ExtraTexts, BuiltInWordingFitsEverySlot) {
+    for (int slot = 0; slot < EXTRA_TEXTS; ++slot) {
+        const ExtraTextInfo* info = extra_text_info(slot);
+        ASSERT_NE(info, nullptr) << slot;
+        EXPECT_GT(std::strlen(info->name), 0u) << slot;
+        EXPECT_GT(std::strlen(info->wording), 0u) << info->name;
+        EXPECT_LT(std::strlen(info->wording), static_cast<size_t>(EXTRA_TEXT_SIZE)) << info->name;
+        if (info->conversions) EXPECT_TRUE(format_matches(info->wording, info->conversions)) << info->name;
+        else EXPECT_EQ(std::strchr(info->wording, '%'), nullptr) << info->name;
+    }
+    EXPECT_EQ(extra_text_info(-1), nullptr);
+    EXPECT_EQ(extra_text_info(EXTRA_TEXTS), nullptr);
+    EXPECT_EQ(rule_name_slot(FIGHT_RULE_NONE), -1);
+    EXPECT_EQ(rule_name_slot(FIGHT_RULE_COUNT), -1);
+    EXPECT_EQ(rule_name_slot(FIGHT_RULE_LONG_LEAP), TEXT_RULE_LAST);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "app/message_log.h"
 #include "rules/game_state.h"
 #include "rules/score_format.h"
+#include "text/checked_format.h"
 
 namespace {
 
@@ -223,6 +225,62 @@ TEST_F(ShippedData, FormatsAskForExactlyTheirArguments) {
         EXPECT_EQ(std::strchr(t, '%'), nullptr) << t;
     }
     for (const char* t : texts->status_texts) EXPECT_EQ(std::strchr(t, '%'), nullptr) << t;
+}
+
+TEST_F(ShippedData, EveryExtraTextIsThereAndEveryFormatFitsItsArguments) {
+    FILE* file = std::fopen((ASSETS + "drav.dat").c_str(), "rt");
+    ASSERT_NE(file, nullptr);
+    GameState g{};
+    GameTexts t{};
+    ASSERT_TRUE(load_game_objects(g, file));
+    ASSERT_TRUE(load_game_texts(t, file));
+    EXPECT_EQ(load_extra_texts(t, file), EXTRA_TEXTS);
+    std::fclose(file);
+    for (int slot = 0; slot < EXTRA_TEXTS; ++slot) {
+        const ExtraTextInfo* info = extra_text_info(slot);
+        const char* text = texts->extra_texts[slot];
+        EXPECT_STRNE(text, "") << info->name;
+        if (info->conversions) {
+            EXPECT_TRUE(format_matches(text, info->conversions)) << info->name << ": " << text;
+        } else {
+            EXPECT_EQ(std::strchr(text, '%'), nullptr) << info->name << ": " << text;
+        }
+    }
+}
+
+// The shipped file without the extra texts is a file of the older format:
+// it loads with the same objects and texts, and the built-in wording.
+TEST_F(ShippedData, WithoutTheExtraTextsItLoadsUnchanged) {
+    FILE* file = std::fopen((ASSETS + "drav.dat").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::string bytes;
+    for (int ch; (ch = std::fgetc(file)) != EOF;) bytes += static_cast<char>(ch);
+    std::rewind(file);
+    auto scratch = std::make_unique<GameState>();
+    auto scratch_texts = std::make_unique<GameTexts>();
+    ASSERT_TRUE(load_game_objects(*scratch, file));
+    ASSERT_TRUE(load_game_texts(*scratch_texts, file));
+    const long older_end = std::ftell(file);
+    std::fclose(file);
+
+    const std::string path = testing::TempDir() + "drav_older_format.dat";
+    FILE* older = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(older, nullptr);
+    std::fwrite(bytes.data(), 1, static_cast<size_t>(older_end), older);
+    std::fclose(older);
+    auto g = std::make_unique<GameState>();
+    std::memset(g.get(), 0, sizeof *g);
+    auto t = std::make_unique<GameTexts>();
+    testing::internal::CaptureStdout();
+    const int loaded = load_game_data_file(path.c_str(), *g, *t);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    std::remove(path.c_str());
+    ASSERT_EQ(loaded, 0);
+    EXPECT_EQ(std::memcmp(g.get(), game.get(), sizeof *g), 0) << "objects as read from the whole file";
+    EXPECT_EQ(std::memcmp(t.get(), texts.get(), offsetof(GameTexts, extra_texts)), 0)
+        << "texts as read from the whole file";
+    for (int slot = 0; slot < EXTRA_TEXTS; ++slot)
+        EXPECT_STREQ(t->extra_texts[slot], extra_text_info(slot)->wording) << slot;
 }
 
 TEST_F(ShippedData, LogTextsFitALogLine) {

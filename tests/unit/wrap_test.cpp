@@ -135,4 +135,59 @@ TEST(WrapWords, OverlongWordIsCutToTheWordBuffer) {
     EXPECT_EQ(l.measured[1], "next");  // the cut rest is not a word of its own
 }
 
+// In a given font the column's width does not change it, and lines are
+// the given share of a word's height apart.
+TEST(WrapWords, InAGivenFontWithItsLineSpacing) {
+    std::vector<Placed> placed;
+    std::string last;
+    int font_seen = -1;
+    const int lines = wrap_words_in_font(
+        0, 100, 50, "aaa bbb", 0, 1.0,
+        [&](const char* word, int font, int& w, int& h) {
+            font_seen = font;
+            last = word;
+            w = 30;
+            h = 20;
+            return true;
+        },
+        [&](int x, int y) { placed.push_back({last, x, y}); });
+    EXPECT_EQ(font_seen, 0);  // 50 pixels would choose no other, 200 would
+    EXPECT_EQ(lines, 2);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[1].x, 0);
+    EXPECT_EQ(placed[1].y, 80);  // a whole height lower
+}
+
+// Rows for texts drawn a row at a time, with a fake font of 10 pixels per
+// character (blanks included).
+TEST(SplitRows, BreaksAtBlanksAndInsideOnlyTooWideWords) {
+    struct Case {
+        const char* text;
+        int width;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"fits on one row", 200, {"fits on one row"}},
+        {"aaaa bbbb cccc", 90, {"aaaa bbbb", "cccc"}},
+        {"aaaa bbbb cccc", 89, {"aaaa", "bbbb", "cccc"}},
+        {"aa   bb", 40, {"aa", "bb"}},                      // the blanks at a break are no row's
+        {"abcdefghij", 40, {"abcd", "efgh", "ij"}},          // a word wider than a row
+        {"ab cdefghij", 40, {"ab", "cdef", "ghij"}},
+        {"abc", 5, {"a", "b", "c"}},                         // at least a character a row
+        {"", 100, {""}},
+        {"trailing  ", 100, {"trailing  "}},
+    };
+    for (const Case& c : cases) {
+        TextSpan spans[16];
+        const int n = split_rows(c.text, c.width, [](const char*, int length) { return 10 * length; },
+                                 spans, 16);
+        std::vector<std::string> rows;
+        for (int i = 0; i < n; ++i) rows.push_back(std::string(c.text + spans[i].start, spans[i].length));
+        EXPECT_EQ(rows, c.rows) << '"' << c.text << "\" in " << c.width;
+    }
+    // More rows than room: all are counted, the room is filled.
+    TextSpan two[2];
+    EXPECT_EQ(split_rows("a b c d", 10, [](const char*, int length) { return 10 * length; }, two, 2), 4);
+    EXPECT_EQ(two[1].start, 2);
+}
+
 }  // namespace

@@ -1,0 +1,17 @@
+// Which object's information panel the frame shows for the hover.
+//
+// Shared core, no window.
+#pragma once
+
+#include "rules/game_state.h"
+#include "text/panel_layout.h"
+
+// The hovered piece, region or card; of the buttons, a shown token or
+// undo-accept button, and a shown ready button not yet pressed. nullptr
+// when no panel is shown.
+const GameObject* hover_panel_object(const GameState& g);
+
+// Where the hovered thing stands in the frame being drawn (its screen
+// rectangle): the piece, or the roster entry standing for it when the
+// piece itself is not shown face up; false when it was not drawn.
+bool hovered_screen_rect(const GameState& g, PanelRect& rect);
