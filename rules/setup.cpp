@@ -190,6 +190,10 @@ void start_new_game(GameState& g) {
     g.hover_kind = -1;
     init_board(g);
     reset_pieces(g);
+    // Nothing of a fight of the last game reaches this one: a concession
+    // may have crossed a fight's lines, leaving them applied on one screen
+    // only. Cleared before the roster copies the pieces.
+    clear_fight(g);
     layout_cards(g);
     place_tokens(g, true);
     for (Card& c : g.cards) c.visible = 0;
@@ -258,7 +262,6 @@ void begin_play(GameState& g) {
     layout_cards(g);
     reset_card_visuals(g);
     g.region_card_pending = 0;
-    clear_fight(g);
     g.current_side = 1;
     reseed_game_rng(g, 10);
     inst.snapshots[0].undo_valid = 0;
