@@ -82,7 +82,9 @@ void cmd_concede() {
         concede(inst.game, inst.remote_side);
         log_system(game_texts.concede_done);
     } else if (game_in_progress(inst.game)) {
-        log_system(CONCEDE_AFTER_THE_RESULT_TEXT);
+        // This player has acknowledged a fight's result and the peer has
+        // not yet (concede_offered, rules/turns.h).
+        log_system(game_texts.extra_texts[TEXT_CONCEDE_AFTER_RESULT]);
     } else {
         log_system(game_texts.concede_not_possible);
     }

@@ -42,6 +42,7 @@ const ExtraTextInfo INFO[EXTRA_TEXTS] = {
     {"end_opponent_conceded", "your opponent conceded", nullptr},
     {"end_you_won", "You won.", nullptr},
     {"end_you_lost", "You lost.", nullptr},
+    {"concede_after_result", "Not now: you can concede once your opponent has also clicked to go on.", nullptr},
 };
 
 }  // namespace

@@ -57,6 +57,7 @@ enum ExtraText : int {
     TEXT_END_OPPONENT_CONCEDED,
     TEXT_END_YOU_WON,
     TEXT_END_YOU_LOST,
+    TEXT_CONCEDE_AFTER_RESULT,   // a concession refused until the peer goes on too
     EXTRA_TEXTS
 };
 

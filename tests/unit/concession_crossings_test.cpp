@@ -112,7 +112,7 @@ TEST_F(ConcessionCrossings, NoConcessionWhileTheOwnAcknowledgementWaits) {
         fight_to_the_result();
         EXPECT_EQ(act(1, Click::nothing()), Lines{"c"});
         EXPECT_EQ(concede_now(), Lines{});
-        EXPECT_STREQ(newest_line(on(1)), CONCEDE_AFTER_THE_RESULT_TEXT);
+        EXPECT_STREQ(newest_line(on(1)), game_texts.extra_texts[TEXT_CONCEDE_AFTER_RESULT]);
         EXPECT_EQ(game(1).after_ack, AFTER_ACK_FINISH_FIGHT);
         EXPECT_EQ(act(0, Click::nothing()), Lines{"c"});
         ASSERT_EQ(game(1).phase, PHASE_TURN);
