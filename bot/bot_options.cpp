@@ -6,21 +6,27 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bot/level_choice.h"
+
 const char BOT_USAGE[] =
-    "Usage: dravolinth-bot [-s|-c:<server>] [-n:<name>] [-p:<port>] [-d:<ms>] [-g:<games>]\n"
-    "                      [-r:<seed>] [-t:<token>] [--random] [-v] [--help] [--version]\n"
+    "Usage: dravolinth-bot [-s|-c:<server>] [-n:<name>] [-p:<port>] [-l:<level>] [-d:<ms>]\n"
+    "                      [-g:<games>] [-r:<seed>] [-t:<token>] [--random] [-v] [--help] [--version]\n"
     "A computer opponent for Dravolinth. It reads drav.dat from its working\n"
     "directory, else from the installed game's data, and plays game after game\n"
     "until the peer leaves.\n"
     "  -s           wait for a player as server\n"
     "  -c:<server>  connect to a server as client (the default; server 127.0.0.1)\n"
-    "  -n:<name>    player name (default Computer)\n"
+    "  -n:<name>    player name (default Computer); the greeting adds the level,\n"
+    "               e.g. Computer_(easy)\n"
     "  -p:<port>    TCP port (default 5555; with -s, 0 takes a free port and prints it)\n"
+    "  -l:<level>   how well it plays: easy (makes mistakes a beginner can learn\n"
+    "               to punish), normal (the default) or hard\n"
     "  -d:<ms>      think delay before each pick, in milliseconds (default 700)\n"
     "  -g:<games>   leave after this many games (default 0: never)\n"
     "  -r:<seed>    seed of the player's own random choices (default: the clock)\n"
     "  -t:<token>   first-player token to take at once: 0 move second, 1 move first,\n"
-    "               2 chance (default: complete the peer's choice, chance after 20 s)\n"
+    "               2 chance, a alternate: first in odd games, second in even ones\n"
+    "               (default: complete the peer's choice, chance after 20 s)\n"
     "  --random     play any pick the game allows, at random (a benchmark opponent)\n"
     "  -v           print every pick and the game's traces\n"
     "  --help       print this text\n"
@@ -97,8 +103,15 @@ BotCommand parse_bot_command_line(int argc, char** argv, BotOptions& options) {
             options.seed_given = true;
             break;
         case 't':
+            if (value && std::strcmp(value, "a") == 0) {
+                options.settings.first_token = FIRST_TOKEN_ALTERNATE;
+                break;
+            }
             if (!read_number(value, BUTTON_TOKEN_CHANCE, n)) return BotCommand::Error;
             options.settings.first_token = static_cast<int>(n);
+            break;
+        case 'l':
+            if (!value || !parse_bot_level(value, options.settings.level)) return BotCommand::Error;
             break;
         case 'v':
             if (arg[2] != '\0') return BotCommand::Error;
@@ -111,4 +124,9 @@ BotCommand parse_bot_command_line(int argc, char** argv, BotOptions& options) {
     // A client cannot connect to "any free port".
     if (!options.is_server && options.port == 0) return BotCommand::Error;
     return BotCommand::Play;
+}
+
+void bot_greeting_name(const BotOptions& options, char* out, int size) {
+    const char* how = options.settings.random_policy ? "random" : bot_level_name(options.settings.level);
+    std::snprintf(out, static_cast<size_t>(size), "%s_(%s)", options.name, how);
 }

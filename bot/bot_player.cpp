@@ -70,6 +70,7 @@ void start_bot_player(BotPlayer& bot, const BotSettings& settings, Instance& ins
     random_seed(bot.rng, settings.seed);
     bot.memory = BotMemory{};
     reset_policy_memory(bot.policy);
+    bot.level_memory = LevelMemory{};
     bot.scratch = std::make_unique<Instance>();
     bot.last_change_ms = now_ms;
     bot.choice_started_ms = now_ms;
@@ -121,13 +122,34 @@ void bot_observe(BotPlayer& bot, Instance& inst, int32_t now_ms, bool received) 
     std::fflush(bot.out);
 }
 
+int bot_choose(BotPlayer& bot, const Instance& inst, const std::vector<Pick>& picks) {
+    std::vector<PickView> views;
+    views.reserve(picks.size());
+    for (const Pick& p : picks) views.push_back(p.view);
+    const BotView view = build_bot_view(inst, bot.memory);
+    if (view.phase == PHASE_FIRST_PLAYER) {
+        int preferred = bot.settings.first_token;
+        if (preferred == FIRST_TOKEN_ALTERNATE) {
+            preferred = bot.games_finished % 2 == 0 ? BUTTON_TOKEN_FIRST : BUTTON_TOKEN_SECOND;
+        } else if (preferred < 0) {
+            preferred = bot.settings.random_policy ? static_cast<int>(random_next(bot.rng) % 3)
+                                                   : BUTTON_TOKEN_CHANCE;
+        }
+        const int token = token_for(view.tokens[0], preferred);
+        for (size_t i = 0; i < views.size(); ++i)
+            if (views[i].kind == PICK_TOKEN && views[i].token == token) return static_cast<int>(i);
+    }
+    if (bot.settings.random_policy) return choose_random_pick(views, bot.rng);
+    return choose_level_pick(bot.settings.level, view, views, bot.policy, bot.level_memory, bot.rng);
+}
+
 bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms) {
     const GameState& g = inst.game;
     const int32_t quiet = now_ms - bot.last_change_ms;
     if (quiet >= 0 && quiet < bot.settings.think_ms) return false;
     if (count_reached(bot) && g.phase != PHASE_RESULT) return false;
 
-    const bool follows_peer = bot.settings.first_token < 0 && !bot.settings.random_policy;
+    const bool follows_peer = bot.settings.first_token == -1 && !bot.settings.random_policy;
     if (g.phase == PHASE_FIRST_PLAYER && g.side_choice[1] == -1 && g.side_choice[0] == -1 && follows_peer) {
         // A person gets time to choose; the player then completes the pair.
         const int32_t waited = now_ms - bot.choice_started_ms;
@@ -152,25 +174,7 @@ bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms) {
     if (picks.empty() && g.phase == PHASE_TURN && g.current_side == inst.local_side && game_in_progress(g))
         return concede_game(bot, inst, now_ms, "no piece can move");
     while (!picks.empty()) {
-        std::vector<PickView> views;
-        views.reserve(picks.size());
-        for (const Pick& p : picks) views.push_back(p.view);
-        const BotView view = build_bot_view(inst, bot.memory);
-        int chosen = -1;
-        if (g.phase == PHASE_FIRST_PLAYER) {
-            int preferred = bot.settings.first_token;
-            if (preferred < 0) {
-                preferred = bot.settings.random_policy ? static_cast<int>(random_next(bot.rng) % 3)
-                                                       : BUTTON_TOKEN_CHANCE;
-            }
-            const int token = token_for(view.tokens[0], preferred);
-            for (size_t i = 0; i < views.size(); ++i)
-                if (views[i].kind == PICK_TOKEN && views[i].token == token) chosen = static_cast<int>(i);
-        }
-        if (chosen < 0) {
-            chosen = bot.settings.random_policy ? choose_random_pick(views, bot.rng)
-                                                : choose_sensible_pick(view, views, bot.policy, bot.rng);
-        }
+        const int chosen = bot_choose(bot, inst, picks);
         const Pick pick = picks[chosen];
         // A card put aside may be chosen again among the spent cards, and
         // put itself aside again: with no other spent card a fight can go
@@ -184,7 +188,7 @@ bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms) {
             if (bot.settings.verbose) {
                 if (pick.view.kind == PICK_MOVE) {
                     char board[600];
-                    describe_view_board(view, board, sizeof board);
+                    describe_view_board(build_bot_view(inst, bot.memory), board, sizeof board);
                     std::fprintf(bot.out, "bot: board %s\n", board);
                 }
                 print_pick(bot, pick.view);

@@ -11,20 +11,29 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/random.h"
+#include "bot/bot_picks.h"
 #include "bot/bot_policy.h"
 #include "bot/bot_view.h"
+#include "bot/level_choice.h"
 #include "rules/running_digest.h"
 
 struct Instance;
+
+// first_token: the first-player token of each game is 1 (move first) in
+// the player's odd games and 0 in its even ones.
+constexpr int FIRST_TOKEN_ALTERNATE = -2;
 
 struct BotSettings {
     int think_ms = 700;             // pause before each pick, so a person can follow
     int games = 0;                  // games to play; 0: until the peer leaves
     uint32_t seed = 1;              // the player's own generator (not the game's)
-    bool random_policy = false;     // any pick the handler acts on, at random
-    int first_token = -1;           // token to choose at once; -1: follow the peer
+    BotLevel level = LEVEL_NORMAL;  // how well it plays
+    bool random_policy = false;     // any pick the handler acts on, at random (no level)
+    int first_token = -1;           // token to choose at once; -1: follow the peer;
+                                    // FIRST_TOKEN_ALTERNATE
     int token_patience_ms = 20000;  // then the chance token when the peer has not chosen
     bool verbose = false;           // print every pick
     // Moves after which a game that will not end is conceded.
@@ -35,6 +44,7 @@ struct BotPlayer {
     BotSettings settings;
     BotMemory memory{};
     PolicyMemory policy{};
+    LevelMemory level_memory{};
     RandomState rng{1};
     std::unique_ptr<Instance> scratch;  // where a pick is tried before it is made
     FILE* out = stdout;                 // results and picks
@@ -72,6 +82,10 @@ void bot_line_applied(BotPlayer& bot, bool sent_by_server, const char* line);
 // at each new point and each finished game's result with the game's
 // lockstep digest.
 void bot_observe(BotPlayer& bot, Instance& inst, int32_t now_ms, bool received);
+// The pick the player makes among picks (not empty): in the first-player
+// choice the token it wants, else its level's choice (or the random
+// player's). Reads inst only through the player's view and the picks.
+int bot_choose(BotPlayer& bot, const Instance& inst, const std::vector<Pick>& picks);
 // Makes at most one pick when its side may act and it has thought long
 // enough; true when a line was sent.
 bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms);

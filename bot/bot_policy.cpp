@@ -816,8 +816,8 @@ double estimate_fight(const BotView& view, int own, int enemy, bool own_attacks)
         .value;
 }
 
-int choose_sensible_pick(const BotView& view, const std::vector<PickView>& picks, PolicyMemory& memory,
-                         RandomState& rng) {
+std::vector<double> score_sensible_picks(const BotView& view, const std::vector<PickView>& picks,
+                                         PolicyMemory& memory, RandomState& rng) {
     if (memory.plan_game != view.game_number && view.phase == PHASE_DEPLOYMENT)
         make_plan(memory, view.local_side, view.game_number, rng);
     if (memory.turns_game != view.game_number) {
@@ -825,17 +825,24 @@ int choose_sensible_pick(const BotView& view, const std::vector<PickView>& picks
         memory.own_turns = 0;
     }
     const Policy policy(view, memory);
+    std::vector<double> scores;
+    scores.reserve(picks.size());
+    // A little noise breaks ties without favouring the first listed.
+    for (const PickView& p : picks) scores.push_back(policy.score(p) + 0.01 * own_random(rng));
+    return scores;
+}
+
+void count_own_turn(PolicyMemory& memory, const PickView& made) {
+    if (made.kind == PICK_MOVE || made.kind == PICK_SPECIAL) memory.own_turns += 1;
+}
+
+int choose_sensible_pick(const BotView& view, const std::vector<PickView>& picks, PolicyMemory& memory,
+                         RandomState& rng) {
+    const std::vector<double> scores = score_sensible_picks(view, picks, memory, rng);
     int best = 0;
-    double best_score = -1e18;
-    for (size_t i = 0; i < picks.size(); ++i) {
-        // A little noise breaks ties without favouring the first listed.
-        const double s = policy.score(picks[i]) + 0.01 * own_random(rng);
-        if (s > best_score) {
-            best_score = s;
-            best = static_cast<int>(i);
-        }
-    }
-    if (picks[best].kind == PICK_MOVE || picks[best].kind == PICK_SPECIAL) memory.own_turns += 1;
+    for (size_t i = 1; i < scores.size(); ++i)
+        if (scores[i] > scores[best]) best = static_cast<int>(i);
+    count_own_turn(memory, picks[best]);
     return best;
 }
 

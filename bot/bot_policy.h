@@ -30,6 +30,16 @@ void reset_policy_memory(PolicyMemory& memory);
 // Index of the chosen pick; picks is not empty.
 int choose_sensible_pick(const BotView& view, const std::vector<PickView>& picks, PolicyMemory& memory,
                          RandomState& rng);
+// The sensible policy's score of each pick (the chosen one scores
+// highest), with the small noise that breaks ties. A score below
+// POINTLESS_SCORE marks a pick the policy finds pointless now (an exchange
+// in deployment, a special card with nothing to do, a card that would
+// only put itself aside again). Makes the deployment plan of a new game.
+std::vector<double> score_sensible_picks(const BotView& view, const std::vector<PickView>& picks,
+                                         PolicyMemory& memory, RandomState& rng);
+constexpr double POINTLESS_SCORE = -400.0;
+// Counts the pick made in the memory's own moves of the game.
+void count_own_turn(PolicyMemory& memory, const PickView& made);
 // Any pick the handler acts on, at random: each kind of pick present is as
 // likely as the next, and each pick of the kind chosen.
 int choose_random_pick(const std::vector<PickView>& picks, RandomState& rng);

@@ -18,6 +18,7 @@
 #include "app/version.h"
 #include "bot/bot_options.h"
 #include "bot/bot_player.h"
+#include "bot/decision_times.h"
 #include "data/game_data.h"
 #include "net/connection_asio.h"
 #include "net/protocol.h"
@@ -30,6 +31,7 @@ constexpr int CONNECT_PATIENCE_MS = 60000;
 constexpr int CONNECT_RETRY_MS = 500;
 
 BotPlayer bot;
+DecisionTimes decision_times;
 bool line_arrived = false;
 
 void nap(int microseconds) { std::this_thread::sleep_for(std::chrono::microseconds(microseconds)); }
@@ -37,6 +39,9 @@ void nap(int microseconds) { std::this_thread::sleep_for(std::chrono::microsecon
 void print_summary() {
     std::printf("Games: %d, won by side 0: %d, won by side 1: %d, picks: %d, refused: %d\n", bot.games_finished,
                 bot.wins[0], bot.wins[1], bot.picks_made, bot.picks_refused);
+    char times[200];
+    format_decision_times(decision_times, times, sizeof times);
+    std::puts(times);
     std::fflush(stdout);
 }
 
@@ -106,7 +111,7 @@ int main(int argc, char** argv) {
     connection.port = options.port;
     wire_hooks(inst, connection);
     inst.is_server = options.is_server;
-    std::snprintf(player_names[options.is_server ? 0 : 1], sizeof player_names[0], "%s", options.name);
+    bot_greeting_name(options, player_names[options.is_server ? 0 : 1], sizeof player_names[0]);
 
     game_clock.update();
     seed_random_from_clock();
@@ -138,7 +143,12 @@ int main(int argc, char** argv) {
             busy = true;
             bot_observe(bot, inst, now, true);
         }
-        if (bot_act(bot, inst, now)) busy = true;
+        const auto thinking = std::chrono::steady_clock::now();
+        if (bot_act(bot, inst, now)) {
+            busy = true;
+            note_decision(decision_times, std::chrono::duration_cast<std::chrono::microseconds>(
+                                              std::chrono::steady_clock::now() - thinking).count());
+        }
         if (bot_finished(bot, inst, now)) leave(0);
         // A player that thinks for a while needs no quicker wake-ups.
         if (!busy) nap(options.settings.think_ms > 0 ? 5000 : 200);

@@ -1,16 +1,18 @@
 #!/bin/sh
 # Two computer players, each a process of its own, play whole games over
-# real TCP on loopback (the server takes a port the system chooses). Each
-# prints a running digest after every line it applies (the lines of both
+# real TCP on loopback (the server takes a port the system chooses), for
+# every pair of levels and a level against the random player. Each prints
+# a running digest after every line it applies (the lines of both
 # directions so far and its game record after them) and every game's
 # result; at every point both passed the digests must agree, the results
 # must agree game by game, and both must leave with status 0 once the game
-# count is reached. A player whose peer leaves mid-game leaves with 0.
+# count is reached. Each greets with its name and level, which the peer
+# shows. A player whose peer leaves mid-game leaves with 0.
 # Usage: bot_selfplay.sh BUILD_DIR SOURCE_DIR
 build=$(cd "${1:?build dir}" && pwd) || exit 1
 src=$(cd "${2:?source dir}" && pwd) || exit 1
 exe="$build/dravolinth-bot"
-games=4
+games=2
 . "$src/tests/scripts/lib/common.sh"
 needs_executables "$exe"
 
@@ -32,12 +34,12 @@ start_pair() {
   client_pid=$!
 }
 
-# The server chooses the chance token at once; the client completes the
-# pair. One player is a random one in the last run, so that both kinds of
-# player meet.
+# run TAG SERVER_LEVEL CLIENT_OPTIONS CLIENT_SHOWN: the server (at
+# SERVER_LEVEL) chooses the chance token at once; the client completes the
+# pair, and the server shows its greeting name as CLIENT_SHOWN.
 run() {
-  tag=$1 client_extra=$2
-  start_pair "$tag" "-d:0 -g:$games -r:7 -t:2" "-d:0 -g:$games -r:8 $client_extra" || return
+  tag=$1 server_level=$2 client_extra=$3 client_shown=$4
+  start_pair "$tag" "-d:0 -g:$games -r:7 -t:2 -l:$server_level" "-d:0 -g:$games -r:8 $client_extra" || return
   wait "$client_pid"; client_status=$?; client_pid=""
   wait "$server_pid"; server_status=$?; server_pid=""
   [ "$client_status" -eq 0 ] || fail "$tag: client ended with status $client_status"
@@ -48,6 +50,8 @@ run() {
     [ "$n" -eq $games ] || fail "$tag: the $role finished $n of $games games"
     grep -q 'refused: 0$' "$work/$tag.$role" || fail "$tag: the $role chose a pick the game did not act on"
   done
+  shown=$(sed -n 's/^\([^ ]*\) (from .*) wants to play\.\.\.$/\1/p' "$work/$tag.server")
+  [ "$shown" = "$client_shown" ] || fail "$tag: the server shows the client as '$shown', not '$client_shown'"
   cmp -s "$work/$tag.server.digests" "$work/$tag.client.digests" ||
     fail "$tag: the results differ: $(paste -d' ' "$work/$tag.server.digests" "$work/$tag.client.digests" | tr '\n' ';')"
   compared=$(awk -f "$src/tools/compare_digests.awk" "$work/$tag.server" "$work/$tag.client") ||
@@ -55,8 +59,15 @@ run() {
   echo "$tag: $compared"
 }
 
-run sensible ""
-run random "--random"
+# Every pair of levels, and the random player (one of each kind of play).
+levels="easy normal hard"
+for a in $levels; do
+  for b in $levels; do
+    case "$a $b" in "normal easy" | "hard easy" | "hard normal") continue ;; esac
+    run "$a-$b" "$a" "-l:$b" "_Computer_($b)"
+  done
+done
+run normal-random normal "--random" "_Computer_(random)"
 
 # A player that leaves in the middle of a game: the other notices the
 # connection's end and leaves with status 0.
@@ -80,4 +91,4 @@ if [ "$failures" -ne 0 ]; then
   done
   exit 1
 fi
-echo "two computer players: $games games each run, the same digest after every line both applied; a lost peer noticed"
+echo "two computer players at every pair of levels: $games games each run, the same digest after every line both applied; a lost peer noticed"

@@ -27,6 +27,7 @@ TEST(BotOptions, Defaults) {
     EXPECT_EQ(0, o.settings.games);
     EXPECT_EQ(-1, o.settings.first_token);
     EXPECT_FALSE(o.settings.random_policy);
+    EXPECT_EQ(LEVEL_NORMAL, o.settings.level);
     EXPECT_FALSE(o.seed_given);
 }
 
@@ -48,6 +49,41 @@ TEST(BotOptions, EveryOption) {
     ASSERT_EQ(BotCommand::Play, parse({"-s", "-c:game-host.example"}, o));
     EXPECT_FALSE(o.is_server) << "the last role given counts";
     EXPECT_STREQ("game-host.example", o.host);
+
+    const struct {
+        const char* arg;
+        BotLevel level;
+    } levels[] = {{"-l:easy", LEVEL_EASY}, {"-L:normal", LEVEL_NORMAL}, {"-l:hard", LEVEL_HARD}};
+    for (const auto& c : levels) {
+        ASSERT_EQ(BotCommand::Play, parse({c.arg}, o)) << c.arg;
+        EXPECT_EQ(c.level, o.settings.level) << c.arg;
+    }
+    ASSERT_EQ(BotCommand::Play, parse({"-t:a"}, o));
+    EXPECT_EQ(FIRST_TOKEN_ALTERNATE, o.settings.first_token);
+}
+
+// The name the player greets with carries its level, or "random", as one
+// word: the peer reads the name up to the first blank.
+TEST(BotOptions, GreetingNameCarriesTheLevel) {
+    const struct {
+        std::vector<std::string> args;
+        const char* greeting;
+    } cases[] = {
+        {{}, "Computer_(normal)"},
+        {{"-l:easy"}, "Computer_(easy)"},
+        {{"-n:Orrin", "-l:hard"}, "Orrin_(hard)"},
+        {{"--random", "-l:hard"}, "Computer_(random)"},
+        {{"-n:" + std::string(99, 'x'), "-l:normal"}, nullptr},  // the longest name, whole
+    };
+    for (const auto& c : cases) {
+        BotOptions o;
+        ASSERT_EQ(BotCommand::Play, parse(c.args, o));
+        char greeting[512];
+        bot_greeting_name(o, greeting, sizeof greeting);
+        const std::string expected = c.greeting ? c.greeting : std::string(99, 'x') + "_(normal)";
+        EXPECT_EQ(expected, greeting);
+        EXPECT_EQ(nullptr, std::strchr(greeting, ' '));
+    }
 }
 
 TEST(BotOptions, Refused) {
@@ -72,6 +108,12 @@ TEST(BotOptions, Refused) {
         {{"-d:x"}, BotCommand::Error},
         {{"-g:99999999999"}, BotCommand::Error},
         {{"-t:3"}, BotCommand::Error},
+        {{"-t:alt"}, BotCommand::Error},
+        {{"-l"}, BotCommand::Error},
+        {{"-l:"}, BotCommand::Error},
+        {{"-l:Hard"}, BotCommand::Error},          // the names are lower case
+        {{"-l:expert"}, BotCommand::Error},
+        {{"-l:easy", "-l:2"}, BotCommand::Error},
         {{"-r:4294967296"}, BotCommand::Error},
         {{"-sx"}, BotCommand::Error},
         {{"-c:" + std::string(300, 'a')}, BotCommand::Error},  // longer than the host field

@@ -22,6 +22,7 @@
 #include "rules/combat.h"
 #include "rules/special_cards.h"
 #include "rules/turns.h"
+#include "tests/support/bot_games.h"
 #include "tests/support/combat_positions.h"
 #include "tests/support/two_instances.h"
 
@@ -220,86 +221,26 @@ TEST(BotPicks, PositionsOfTheRarerPhases) {
 
 // ---- whole games -----------------------------------------------------------
 
-struct GamesResult {
-    int games[2];
-    int wins[2][2];      // [player][side]
-    int refused[2];
-    int phases_checked;
-    std::vector<std::string> transcript;
-};
-
-struct Players {
-    TwoInstances& two;
-    Instance* inst[2];
-    BotPlayer* bots[2];
-};
-
-// Two players in one process, each at its instance, through the real
-// lines; every list of picks is checked the first time each phase comes to
-// a player in a game. between_steps runs when both queues are empty.
-GamesResult play_games(int games, bool random0, bool random1,
-                       const std::function<void(Players&)>& between_steps = nullptr) {
-    GamesResult out{};
-    TwoInstances two;
-    two.start();
-    Instance* inst[2] = {&two.server(), &two.client()};
-    BotPlayer bots[2];
-    FILE* sink = std::tmpfile();
-    int32_t now = 0;
-    for (int i = 0; i < 2; ++i) {
-        BotSettings s;
-        s.think_ms = 0;
-        s.games = games;
-        s.seed = 100 + i;
-        s.random_policy = i == 0 ? random0 : random1;
-        s.first_token = i == 0 ? BUTTON_TOKEN_CHANCE : -1;
-        s.token_patience_ms = 0;
-        bots[i].out = sink;
-        start_bot_player(bots[i], s, *inst[i], now);
-    }
-    Players players{two, {inst[0], inst[1]}, {&bots[0], &bots[1]}};
+// Every list of picks is checked the first time each phase comes to a
+// player in a game.
+struct PhaseChecks {
     std::set<std::pair<int, int>> checked[2];  // (game, phase)
-    for (int step = 0; step < 400000; ++step) {
-        now += 10;
-        bool moved = false;
-        for (int i = 0; i < 2; ++i) {
-            while (two.deliver_one(*inst[i])) {
-                bot_observe(bots[i], *inst[i], now, true);
-                moved = true;
+    int count = 0;
+    BotGameHooks hooks(const std::function<void(BotGamePlayers&)>& between_steps = nullptr) {
+        BotGameHooks h;
+        h.between_steps = between_steps;
+        h.before_act = [this](BotGamePlayers& p, int i) {
+            const Instance& inst = *p.inst[i];
+            BotPlayer& bot = *p.bots[i];
+            if (checked[i].insert({bot.games_finished, inst.game.phase}).second &&
+                !list_picks(inst, bot.memory, *bot.scratch).empty()) {
+                check_picks(inst, bot.memory);
+                ++count;
             }
-        }
-        // Both deployments may finish at once, each reseeding the shared
-        // sequence in a different order on the two instances until play
-        // begins (which reseeds both): the comparison waits for the play.
-        const bool deploying = inst[0]->game.phase == PHASE_DEPLOYMENT || inst[1]->game.phase == PHASE_DEPLOYMENT;
-        if (two.pending(*inst[0]) == 0 && two.pending(*inst[1]) == 0 && !deploying) {
-            const std::string diff = two.difference();
-            EXPECT_EQ("", diff);
-            if (!diff.empty()) break;
-            if (between_steps) between_steps(players);
-        }
-        for (int i = 0; i < 2; ++i) {
-            const int phase = inst[i]->game.phase;
-            if (checked[i].insert({bots[i].games_finished, phase}).second &&
-                !list_picks(*inst[i], bots[i].memory, *bots[i].scratch).empty()) {
-                check_picks(*inst[i], bots[i].memory);
-                ++out.phases_checked;
-            }
-            if (bot_act(bots[i], *inst[i], now)) moved = true;
-        }
-        if (bot_finished(bots[0], *inst[0], now) && bot_finished(bots[1], *inst[1], now)) break;
-        if (!moved && testing::Test::HasFailure()) break;
+        };
+        return h;
     }
-    for (int i = 0; i < 2; ++i) {
-        out.games[i] = bots[i].games_finished;
-        out.wins[i][0] = bots[i].wins[0];
-        out.wins[i][1] = bots[i].wins[1];
-        out.refused[i] = bots[i].picks_refused;
-    }
-    out.transcript = two.transcript();
-    std::fclose(sink);
-    return out;
-}
+};
 
 class BotGames : public ::testing::Test {
 protected:
@@ -309,22 +250,38 @@ private:
     bool traces_were_on_;
 };
 
-TEST_F(BotGames, SensibleAgainstRandom) {
-    const GamesResult r = play_games(3, false, true);
-    EXPECT_EQ(3, r.games[0]);
-    EXPECT_EQ(3, r.games[1]);
-    for (int s = 0; s < 2; ++s) EXPECT_EQ(r.wins[0][s], r.wins[1][s]) << "the players disagree on side " << s;
-    EXPECT_EQ(0, r.refused[0]);
-    EXPECT_EQ(0, r.refused[1]);
-    EXPECT_GT(r.phases_checked, 12);
-}
-
-TEST_F(BotGames, SensibleAgainstItself) {
-    const GamesResult r = play_games(3, false, false);
-    EXPECT_EQ(3, r.games[0]);
-    EXPECT_EQ(3, r.games[1]);
-    for (int s = 0; s < 2; ++s) EXPECT_EQ(r.wins[0][s], r.wins[1][s]) << "the players disagree on side " << s;
-    EXPECT_EQ(0, r.refused[0] + r.refused[1]);
+// Every level, and the random player, against every level: every pick
+// each makes is one the click handler acts on (it sends a line), no player
+// stalls while it has picks, both count the same results, and nobody
+// concedes (every game here ends by the rules).
+TEST_F(BotGames, EveryLevelPair) {
+    struct Pair {
+        BotLevel level0;
+        bool random0;
+        BotLevel level1;
+    };
+    std::vector<Pair> pairs = {{LEVEL_NORMAL, true, LEVEL_EASY}, {LEVEL_NORMAL, true, LEVEL_HARD}};
+    for (size_t a = 0; a < std::size(ALL_LEVELS); ++a)
+        for (size_t b = a; b < std::size(ALL_LEVELS); ++b) pairs.push_back({ALL_LEVELS[a], false, ALL_LEVELS[b]});
+    pairs.push_back({LEVEL_NORMAL, true, LEVEL_NORMAL});
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(std::string(pair.random0 ? "random" : bot_level_name(pair.level0)) + " against " +
+                     bot_level_name(pair.level1));
+        PhaseChecks checks;
+        const BotGamesResult r = play_bot_games(quick_settings(2, 100, pair.level0, pair.random0),
+                                                quick_settings(2, 101, pair.level1), checks.hooks());
+        EXPECT_EQ(2, r.games[0]);
+        EXPECT_EQ(2, r.games[1]);
+        for (int s = 0; s < 2; ++s) EXPECT_EQ(r.wins[0][s], r.wins[1][s]) << "the players disagree on side " << s;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_GT(r.picks[i], 20);
+            EXPECT_EQ(0, r.refused[i]);
+            EXPECT_EQ(0, r.silent_picks[i]);
+            EXPECT_EQ(0, r.stalls[i]);
+        }
+        for (const std::string& line : r.transcript) EXPECT_NE(line.substr(1), " V") << "a concession";
+        EXPECT_GT(checks.count, 12);
+    }
 }
 
 // A person at the client asks for an undo right after a move, while the
@@ -333,29 +290,45 @@ TEST_F(BotGames, SensibleAgainstItself) {
 // before that move and play goes on. When it has moved already, its move
 // has withdrawn the request at the client, which would drop a grant: it
 // lets the offer lapse. Either way the two stay in lockstep to the end.
-TEST_F(BotGames, UndoRequests) {
-    for (const bool request_arrives_first : {true, false}) {
-        SCOPED_TRACE(request_arrives_first ? "the request arrives first" : "the move crosses the request");
-        bool asked = false;
-        const GamesResult r = play_games(1, false, false, [&](Players& p) {
-            Instance& client = *p.inst[1];
-            const GameState& g = client.game;
-            ActiveInstance active(client);  // undo_available reads its snapshots
-            if (asked || g.phase != PHASE_TURN || g.current_side == client.local_side ||
-                !undo_available(g, client.local_side) || p.bots[1]->picks_made < 12)
-                return;
-            asked = true;
-            p.two.type_line(client, "undo");
-            if (request_arrives_first && p.two.deliver_one(*p.inst[0])) bot_observe(*p.bots[0], *p.inst[0], 0, true);
-        });
-        ASSERT_TRUE(asked);
-        EXPECT_EQ(1, r.games[0]);
-        EXPECT_EQ(1, r.games[1]);
-        const auto has = [&r](const std::string& line) {
-            return std::find(r.transcript.begin(), r.transcript.end(), line) != r.transcript.end();
-        };
-        EXPECT_TRUE(has("C u"));
-        EXPECT_EQ(request_arrives_first, has("S U"));
+// The person also chats; no level answers. Every level behaves alike.
+TEST_F(BotGames, UndoRequestsAndChatAtEveryLevel) {
+    for (BotLevel level : ALL_LEVELS) {
+        for (const bool request_arrives_first : {true, false}) {
+            SCOPED_TRACE(std::string(bot_level_name(level)) + ": " +
+                         (request_arrives_first ? "the request arrives first" : "the move crosses the request"));
+            bool asked = false;
+            int chats = 0;
+            BotGameHooks hooks;
+            hooks.between_steps = [&](BotGamePlayers& p) {
+                Instance& client = *p.inst[1];
+                const GameState& g = client.game;
+                if (chats < 2 && g.phase == PHASE_TURN && p.bots[1]->picks_made > 10 * (chats + 1)) {
+                    p.two.type_line(client, chats == 0 ? "good luck" : "well played");
+                    ++chats;
+                }
+                ActiveInstance active(client);  // undo_available reads its snapshots
+                if (asked || g.phase != PHASE_TURN || g.current_side == client.local_side ||
+                    !undo_available(g, client.local_side) || p.bots[1]->picks_made < 12)
+                    return;
+                asked = true;
+                p.two.type_line(client, "undo");
+                if (request_arrives_first && p.two.deliver_one(*p.inst[0]))
+                    bot_observe(*p.bots[0], *p.inst[0], 0, true);
+            };
+            const BotGamesResult r =
+                play_bot_games(quick_settings(1, 100, level), quick_settings(1, 101, LEVEL_NORMAL), hooks);
+            ASSERT_TRUE(asked);
+            EXPECT_EQ(2, chats);
+            EXPECT_EQ(1, r.games[0]);
+            EXPECT_EQ(1, r.games[1]);
+            const auto has = [&r](const std::string& line) {
+                return std::find(r.transcript.begin(), r.transcript.end(), line) != r.transcript.end();
+            };
+            EXPECT_TRUE(has("C u"));
+            EXPECT_TRUE(has("C ! good luck"));
+            EXPECT_EQ(request_arrives_first, has("S U"));
+            for (const std::string& line : r.transcript) EXPECT_NE(0u, line.rfind("S !", 0)) << "an answer: " << line;
+        }
     }
 }
 

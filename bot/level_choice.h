@@ -1,0 +1,45 @@
+// The computer player's levels, and the choice each makes among the picks.
+//
+// Shared core. A level chooses from its player's view (bot/bot_view.h) and
+// the picks the click handler acts on (bot/bot_picks.h), never from the
+// game state; its own random choices come from the player's generator,
+// never from the shared sequence.
+//
+//   easy    the normal level's judgement with deliberate mistakes that
+//           follow patterns a beginner can learn to punish
+//           (bot/level_easy.h)
+//   normal  the sensible policy (bot/bot_policy.h)
+//   hard    UNFINISHED: meant to search sampled worlds (bot/level_hard.h);
+//           until then it plays as normal
+//
+// Every level keeps the same manners: it grants an undo request it can
+// still answer, acknowledges results, never answers chat and concedes only
+// a game it cannot go on with (bot/bot_player.cpp).
+#pragma once
+
+#include <vector>
+
+#include "bot/bot_picks.h"
+#include "bot/bot_view.h"
+#include "bot/level_easy.h"
+
+struct PolicyMemory;
+struct RandomState;
+
+enum BotLevel : int { LEVEL_EASY, LEVEL_NORMAL, LEVEL_HARD };
+constexpr BotLevel ALL_LEVELS[] = {LEVEL_EASY, LEVEL_NORMAL, LEVEL_HARD};
+
+// "easy", "normal", "hard".
+const char* bot_level_name(BotLevel level);
+// The level named by text (exactly one of the names); false otherwise.
+bool parse_bot_level(const char* text, BotLevel& out);
+
+// What a level keeps from one choice to the next, beside the sensible
+// policy's memory.
+struct LevelMemory {
+    EasyMemory easy;
+};
+
+// The index of the level's pick among picks (not empty).
+int choose_level_pick(BotLevel level, const BotView& view, const std::vector<PickView>& picks,
+                      PolicyMemory& policy, LevelMemory& memory, RandomState& rng);
