@@ -100,6 +100,7 @@ void bot_observe(BotPlayer& bot, Instance& inst, int32_t now_ms, bool received) 
     }
     bot.offer_shown = offer;
     observe_game(bot.memory, inst, bot.rng);
+    note_level_view(bot.level_memory, build_bot_view(inst, bot.memory));
     if (g.phase == PHASE_FIRST_PLAYER && bot.last_phase != PHASE_FIRST_PLAYER) bot.choice_started_ms = now_ms;
     bot.last_phase = g.phase;
 
@@ -140,7 +141,8 @@ int bot_choose(BotPlayer& bot, const Instance& inst, const std::vector<Pick>& pi
             if (views[i].kind == PICK_TOKEN && views[i].token == token) return static_cast<int>(i);
     }
     if (bot.settings.random_policy) return choose_random_pick(views, bot.rng);
-    return choose_level_pick(bot.settings.level, view, views, bot.policy, bot.level_memory, bot.rng);
+    return choose_level_pick(bot.settings.level, inst, bot.memory, view, views, bot.policy, bot.level_memory,
+                             bot.rng);
 }
 
 bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms) {

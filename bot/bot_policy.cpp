@@ -799,6 +799,17 @@ void reset_policy_memory(PolicyMemory& memory) {
     memory.own_turns = 0;
 }
 
+double judge_position(const BotView& view) {
+    const Board b = board_of(view);
+    double material = 0.0;
+    for (int x = 0; x < PIECE_COUNT; ++x) {
+        const int identity = view.pieces[x].identity;
+        if (!valid_region(b.place[x]) || identity < 0) continue;
+        material += view.pieces[x].side == view.local_side ? WORTH[identity] : -WORTH[identity];
+    }
+    return Scorer(view).position(b) + material;
+}
+
 int token_for(int peer_token, int preferred) {
     switch (peer_token) {
     case BUTTON_TOKEN_SECOND: return BUTTON_TOKEN_FIRST;

@@ -49,6 +49,11 @@ int choose_random_pick(const std::vector<PickView>& picks, RandomState& rng);
 // enemy, as value gained minus value lost (own pieces by their worth, the
 // key piece by the game). own_attacks: own piece is the attacker.
 double estimate_fight(const BotView& view, int own, int enemy, bool own_attacks);
+// The policy's judgement of the position of view for its player: the
+// position score it gives moves by, plus the worth of the pieces each side
+// still has on the board (enemies only where the view names them). Higher
+// is better. The hard level uses it on sampled worlds seen whole.
+double judge_position(const BotView& view);
 // The token this player picks when the peer has chosen `peer_token`
 // (-1: not yet): the one that completes a valid pair, else `preferred`.
 int token_for(int peer_token, int preferred);

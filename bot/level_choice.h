@@ -9,8 +9,8 @@
 //           follow patterns a beginner can learn to punish
 //           (bot/level_easy.h)
 //   normal  the sensible policy (bot/bot_policy.h)
-//   hard    UNFINISHED: meant to search sampled worlds (bot/level_hard.h);
-//           until then it plays as normal
+//   hard    a search on worlds sampled from what the view shows
+//           (bot/level_hard.h)
 //
 // Every level keeps the same manners: it grants an undo request it can
 // still answer, acknowledges results, never answers chat and concedes only
@@ -22,7 +22,9 @@
 #include "bot/bot_picks.h"
 #include "bot/bot_view.h"
 #include "bot/level_easy.h"
+#include "bot/level_hard.h"
 
+struct Instance;
 struct PolicyMemory;
 struct RandomState;
 
@@ -38,8 +40,16 @@ bool parse_bot_level(const char* text, BotLevel& out);
 // policy's memory.
 struct LevelMemory {
     EasyMemory easy;
+    HardMemory hard;
 };
 
-// The index of the level's pick among picks (not empty).
-int choose_level_pick(BotLevel level, const BotView& view, const std::vector<PickView>& picks,
-                      PolicyMemory& policy, LevelMemory& memory, RandomState& rng);
+// After every line the player's instance applies: what the level keeps
+// track of (the hard level's clues).
+void note_level_view(LevelMemory& memory, const BotView& view);
+
+// The index of the level's pick among picks (not empty). view is built
+// from inst and player (bot/bot_view.h); only the hard level reads inst,
+// for a copy of the record its worlds overwrite (bot/level_hard.h).
+int choose_level_pick(BotLevel level, const Instance& inst, const BotMemory& player, const BotView& view,
+                      const std::vector<PickView>& picks, PolicyMemory& policy, LevelMemory& memory,
+                      RandomState& rng);

@@ -1,53 +1,53 @@
-// The hard level.
+// The hard level: a search on sampled worlds.
 //
-// UNFINISHED. The hard level is to decide by looking ahead on sampled
-// worlds; that search waits for the game record of plain integers (with
-// explicit facts of what each side has been shown), rule actions that run
-// on a bare record, and the one fight outcome shared by the rules and the
-// computer player. Until then choose_hard_pick plays exactly as the
-// normal level: nothing of the search below is built yet.
+// Shared core. At each move of a turn the player does not know who the
+// enemy's face-down pieces are. It draws assignments of identities to them
+// that agree with everything its view shows (pieces shown face up, pieces
+// fallen, the moves only some roles can make: bot/enemy_clues.h), each one
+// a world: a copy of the game record in which the face-down enemies carry
+// the drawn identities (relabel_pieces, bot/level_world.h), so the true
+// identities are overwritten before anything reads them and the world
+// follows from the view and the draw alone. On every world it plays each
+// candidate move with the real rule actions (move_piece and the fight
+// actions, which decide every fight by the one fight resolution of the
+// rules), lets the fight run to its end with likely choices for both sides
+// (bot/world_play.h), then every reply the enemy has, and judges the
+// positions with the normal level's judgement of a position seen whole. The
+// move with the best average over the worlds is made.
 //
-// The search it is meant for, and what it will take (a sketch; none of
-// these functions exists yet):
-//
-//   1. Clues, from the fair view alone (bot/bot_view.h), kept from one
-//      observation to the next in the player's memory: for each enemy
-//      view id the identities it may still have, narrowed by what the
-//      player saw: shown face up, fallen (the roster), moves only some
-//      roles can make (a sideways attack, a run over several regions, an
-//      attack on a lone piece far away, a step back), fights fought and
-//      their outcome against a known fighter and known cards, fixed
-//      match-ups that did or did not happen.
-//          struct EnemyClues { uint32_t may_be[PIECE_COUNT]; };  // by view id, a bit per identity
-//          void note_view(EnemyClues&, const BotView& before, const BotView& after);
-//   2. Sampling: an assignment of identities to the hidden view ids drawn
-//      from the clues (each identity once, each within its view id's set),
-//      with the player's own generator.
-//          bool sample_identities(const EnemyClues&, const BotView&, RandomState&, int identity_of[PIECE_COUNT]);
-//   3. Worlds: the player's copy of the record with every hidden enemy
-//      given its sampled identity (relabel_pieces, bot/level_world.h); the
-//      true identities are overwritten before anything reads them, so the
-//      world depends on the view and the sample only.
-//   4. Play-out: on each world, each candidate pick and the likely replies
-//      played forward with the real rule actions on copies of the bare
-//      record and the shared fight outcome; each end position evaluated
-//      (the normal level's position score, bot/bot_policy.h); the pick
-//      with the best average over the worlds chosen, within a time budget
-//      (95th percentile under one second per decision).
-//
-// The fairness test (tests/unit/bot_fairness_test.cpp) already holds every
-// level to this: with the same view, the same choice, whatever the true
-// identities behind the face-down enemy pieces are.
+// Everything else (set-up, fight cards, the defender's options, special
+// cards when the normal level prefers one to any move) is the normal
+// level's choice. The numbers of worlds and candidates are fixed, never a
+// clock, so the same view and generator state give the same choice.
 #pragma once
 
 #include <vector>
 
 #include "bot/bot_picks.h"
 #include "bot/bot_view.h"
+#include "bot/enemy_clues.h"
 
+struct Instance;
 struct PolicyMemory;
 struct RandomState;
 
-// UNFINISHED: the normal level's choice (see above).
-int choose_hard_pick(const BotView& view, const std::vector<PickView>& picks, PolicyMemory& policy,
-                     RandomState& rng);
+struct HardMemory {
+    EnemyClues clues;
+};
+
+// Worlds drawn per decision and candidate moves tried on each (the normal
+// level's best ones).
+constexpr int HARD_WORLDS = 10;
+constexpr int HARD_CANDIDATES = 7;
+
+// Draws identities for the face-down enemy pieces of view that agree with
+// it and the clues: identity_of[x] for every enemy view id x not named by
+// the view, -1 elsewhere. False when the view leaves no assignment (then
+// identity_of is untouched).
+bool sample_identities(const BotView& view, const EnemyClues& clues, RandomState& rng,
+                       int identity_of[PIECE_COUNT]);
+
+// inst and memory: the player's instance and the memory its view was built
+// with; they serve only to copy the record that the worlds overwrite.
+int choose_hard_pick(const Instance& inst, const BotMemory& memory, const BotView& view,
+                     const std::vector<PickView>& picks, PolicyMemory& policy, HardMemory& hard, RandomState& rng);

@@ -64,7 +64,11 @@ BotGamesResult play_bot_games(BotSettings player0, BotSettings player1, const Bo
             if (bots[i].picks_made > made && !sent) ++out.silent_picks[i];
             // Only a grant the peer would drop is held back.
             const bool held_back = inst[i]->game.buttons[BUTTON_UNDO_ACCEPT].visible && !bots[i].offer_answerable;
-            if (had_picks && !sent && !held_back && !bot_finished(bots[i], *inst[i], now)) ++out.stalls[i];
+            // The client waits for the server's token, as it would for a person's.
+            const bool awaits_token = i == 1 && inst[i]->game.phase == PHASE_FIRST_PLAYER &&
+                                      inst[i]->game.side_choice[0] == -1;
+            if (had_picks && !sent && !held_back && !awaits_token && !bot_finished(bots[i], *inst[i], now))
+                ++out.stalls[i];
         }
         if (bot_finished(bots[0], *inst[0], now) && bot_finished(bots[1], *inst[1], now)) break;
         if (!moved && testing::Test::HasFailure()) break;

@@ -63,7 +63,8 @@ protected:
         PolicyMemory policy{};
         reset_policy_memory(policy);
         LevelMemory level_memory{};
-        return views[choose_level_pick(level, build_bot_view(inst, memory), views, policy, level_memory, own)];
+        return views[choose_level_pick(level, inst, memory, build_bot_view(inst, memory), views, policy, level_memory,
+                                       own)];
     }
     std::unique_ptr<Instance> scratch = std::make_unique<Instance>();
 };
@@ -119,7 +120,9 @@ TEST_F(BotLevels, EasyMistakesFollowPatterns) {
         for (uint32_t seed : {1u, 2u, 3u, 4u}) {
             const PickView p = decide(LEVEL_EASY, seed);
             EXPECT_EQ(c.kind, p.kind);
-            if (c.card >= 0) EXPECT_EQ(c.card, p.card);
+            if (c.card >= 0) {
+                EXPECT_EQ(c.card, p.card);
+            }
         }
         const PickView normal = decide(LEVEL_NORMAL, 1);
         EXPECT_FALSE(normal.kind == c.kind && (c.card < 0 || normal.card == c.card))
@@ -187,7 +190,7 @@ TEST(BotLevelGames, EasyPlaysItsPatternAndNoPointlessPick) {
         PolicyMemory policy = bot.policy;
         LevelMemory level_memory = bot.level_memory;
         RandomState rng = bot.rng;
-        const int easy = choose_level_pick(LEVEL_EASY, view, views, policy, level_memory, rng);
+        const int easy = choose_level_pick(LEVEL_EASY, inst, bot.memory, view, views, policy, level_memory, rng);
         policy = bot.policy;
         rng = bot.rng;
         const std::vector<double> scores = score_sensible_picks(view, views, policy, rng);
