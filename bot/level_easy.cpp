@@ -12,6 +12,7 @@ constexpr double WINNING_SCORE = 900.0;
 
 constexpr int KEY_PIECE = 9;
 constexpr int KEY_START = 1;
+constexpr int SIDE1_HOME = 0;  // a piece of side 0 that enters it stays there
 
 bool has_kind(const std::vector<PickView>& picks, PickKind kind) {
     return std::any_of(picks.begin(), picks.end(), [kind](const PickView& p) { return p.kind == kind; });
@@ -84,8 +85,11 @@ int choose(const BotView& view, const std::vector<PickView>& picks, const std::v
     }
     const int best = best_of(turn, scores);
     if (scores[best] >= WINNING_SCORE) return best;
-    if (turn.size() > 1 && static_cast<int>(random_next(rng) % 100) < EASY_STRAY_PERCENT)
-        return turn[random_next(rng) % turn.size()];
+    std::vector<int> strays;
+    for (int i : turn)
+        if (!(view.local_side == 0 && picks[i].kind == PICK_MOVE && picks[i].region == SIDE1_HOME)) strays.push_back(i);
+    if (strays.size() > 1 && static_cast<int>(random_next(rng) % 100) < EASY_STRAY_PERCENT)
+        return strays[random_next(rng) % strays.size()];
     return best;
 }
 

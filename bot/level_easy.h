@@ -16,7 +16,9 @@
 //   - the guard never strikes a piece jumping past it;
 //   - of several enemies it attacks the front one;
 //   - in about one turn in three it makes some other sensible move
-//     instead of the best one (a move that wins at once it never misses).
+//     instead of the best one (a move that wins at once it never misses;
+//     a stray move never shuts a piece of side 0 into side 1's home,
+//     which it could not leave again).
 //
 // Its own random choices come from the player's generator.
 #pragma once

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "bot/bot_picks.h"
+#include "tests/support/fake_clock.h"
 
 BotSettings quick_settings(int games, uint32_t seed, BotLevel level, bool random_policy) {
     BotSettings s;
@@ -38,6 +39,9 @@ BotGamesResult play_bot_games(BotSettings player0, BotSettings player1, const Bo
     BotGamePlayers players{two, {inst[0], inst[1]}, {&bots[0], &bots[1]}};
     for (int step = 0; step < 400000; ++step) {
         now += 10;
+        // The game's clock (an undo request's hold, an offer's time) runs
+        // with the players'.
+        set_clock_ms(static_cast<uint32_t>(now));
         bool moved = false;
         for (int i = 0; i < 2; ++i) {
             while (two.deliver_one(*inst[i])) {
@@ -80,6 +84,7 @@ BotGamesResult play_bot_games(BotSettings player0, BotSettings player1, const Bo
         out.picks[i] = bots[i].picks_made;
         out.refused[i] = bots[i].picks_refused;
     }
+    restore_clock();
     out.transcript = two.transcript();
     std::fclose(sink);
     return out;

@@ -252,8 +252,9 @@ private:
 
 // Every level, and the random player, against every level: every pick
 // each makes is one the click handler acts on (it sends a line), no player
-// stalls while it has picks, both count the same results, and nobody
-// concedes (every game here ends by the rules).
+// stalls while it has picks, both count the same results, and a player
+// concedes only after its side was seen with no move left in its turn
+// (side 0's pieces shut into side 1's home).
 TEST_F(BotGames, EveryLevelPair) {
     struct Pair {
         BotLevel level0;
@@ -268,8 +269,21 @@ TEST_F(BotGames, EveryLevelPair) {
         SCOPED_TRACE(std::string(pair.random0 ? "random" : bot_level_name(pair.level0)) + " against " +
                      bot_level_name(pair.level1));
         PhaseChecks checks;
+        BotGameHooks hooks = checks.hooks();
+        int shut_in[2] = {0, 0};  // turns seen with no move and no special card
+        hooks.before_act = [&, check = hooks.before_act](BotGamePlayers& p, int i) {
+            check(p, i);
+            const Instance& inst = *p.inst[i];
+            const GameState& g = inst.game;
+            if (g.phase != PHASE_TURN || g.current_side != inst.local_side || !game_in_progress(g)) return;
+            bool can_go_on = false;
+            for (const Pick& pick : list_picks(inst, p.bots[i]->memory, *p.bots[i]->scratch))
+                can_go_on = can_go_on || pick.view.kind == PICK_MOVE ||
+                            (pick.view.kind == PICK_SPECIAL && !(pick.view.card == 20 && g.region_card_pending));
+            shut_in[i] += !can_go_on;
+        };
         const BotGamesResult r = play_bot_games(quick_settings(2, 100, pair.level0, pair.random0),
-                                                quick_settings(2, 101, pair.level1), checks.hooks());
+                                                quick_settings(2, 101, pair.level1), hooks);
         EXPECT_EQ(2, r.games[0]);
         EXPECT_EQ(2, r.games[1]);
         for (int s = 0; s < 2; ++s) EXPECT_EQ(r.wins[0][s], r.wins[1][s]) << "the players disagree on side " << s;
@@ -279,7 +293,10 @@ TEST_F(BotGames, EveryLevelPair) {
             EXPECT_EQ(0, r.silent_picks[i]);
             EXPECT_EQ(0, r.stalls[i]);
         }
-        for (const std::string& line : r.transcript) EXPECT_NE(line.substr(1), " V") << "a concession";
+        for (const std::string& line : r.transcript)
+            if (line.substr(1) == " V") {
+                EXPECT_GT(shut_in[line[0] == 'S' ? 0 : 1], 0) << "a concession: " << line;
+            }
         EXPECT_GT(checks.count, 12);
     }
 }
@@ -305,6 +322,7 @@ TEST_F(BotGames, UndoRequestsAndChatAtEveryLevel) {
                 if (chats < 2 && g.phase == PHASE_TURN && p.bots[1]->picks_made > 10 * (chats + 1)) {
                     p.two.type_line(client, chats == 0 ? "good luck" : "well played");
                     ++chats;
+                    return;  // the request, if any, goes alone
                 }
                 ActiveInstance active(client);  // undo_available reads its snapshots
                 if (asked || g.phase != PHASE_TURN || g.current_side == client.local_side ||
