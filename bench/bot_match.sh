@@ -1,19 +1,30 @@
 #!/bin/sh
-# The computer player in two matches over the real protocol, two processes
-# on loopback (the server takes a free port): against a player that makes
-# any pick the game allows at random, and against itself. Each process
-# prints every game's result with its lockstep digest; the two must agree
-# game by game.
+# The computer player's levels in matches over the real protocol, two
+# processes on loopback (the server takes a free port), the sides
+# alternating from game to game (the server takes the first-player token
+# in odd games and the second in even ones). Each process prints every
+# game's result with its lockstep digest and a running digest after every
+# line; the two must agree game by game and at every point both passed.
 #
-# The computer player must win at least 90% of the games against the
-# random player; against itself the figures say how often each side wins
-# (the game's balance). Fails when the bar is missed or a digest differs.
+# Matches and their bars (the share of games the first named wins):
+#   hard against normal     at least 70%
+#   normal against easy     at least 80%
+#   each level against the random player: easy at least 80%, normal and
+#     hard at least 90%
+#   normal against itself   no bar: how often each side wins (the balance)
+# The hard level's time per decision (from the moment it may act to its
+# line sent; the median and the 95th percentile, over its matches against
+# normal and the random player): the 95th percentile must stay under one
+# second.
 #
-# Usage: bench/bot_match.sh [BUILD_DIR] [GAMES]   (defaults: build, 200)
-# BOT_SEED sets the players' own seeds (default 1).
+# Usage: bench/bot_match.sh [BUILD_DIR] [GAMES]   (defaults: build, 400)
+# BOT_SEED sets the players' own seeds (default 1). BOT_MATCHES names the
+# matches to play (default: all): hard-normal normal-easy easy-random
+# normal-random hard-random itself. Run it niced on a quiet machine.
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd) || exit 1
-games=${2:-200}
+games=${2:-400}
+matches=${BOT_MATCHES:-hard-normal normal-easy easy-random normal-random hard-random itself}
 seed=${BOT_SEED:-1}
 exe="$build/dravolinth-bot"
 [ -x "$exe" ] || { echo "no executable $exe (build first)"; exit 1; }
@@ -72,23 +83,52 @@ side_won() { grep '^Game [0-9]* over' "$1" | tr -d ',' | awk -v s="$2" '$5 == s 
 
 status=0
 started=$(date +%s)
-match random "-r:$seed" "-r:$((seed + 1)) --random" || exit 1
-won=$(wins_of "$work/random.server")
-as0=$(played_as "$work/random.server" 0)
-as1=$(played_as "$work/random.server" 1)
-won0=$(wins_of "$work/random.server" 0)
-won1=$(wins_of "$work/random.server" 1)
-echo "against the random player: won $won of $games ($((100 * won / games))%);" \
-  "as side 0 $won0 of $as0, as side 1 $won1 of $as1"
-if [ $((100 * won)) -lt $((90 * games)) ]; then
-  echo "FAIL: below 90%"
-  status=1
-fi
 
-match itself "-r:$((seed + 2)) -t:2" "-r:$((seed + 3))" || exit 1
-side0=$(side_won "$work/itself.server" 0)
-side1=$(side_won "$work/itself.server" 1)
-echo "against itself: side 0 won $side0 of $games ($((100 * side0 / games))%)," \
-  "side 1 won $side1 ($((100 * side1 / games))%)"
-echo "($(($(date +%s) - started)) s; digests agree after every line of both matches)"
+# bar NAME PERCENT: the server (the first named) must win at least PERCENT
+# of the games; prints the figures by side.
+bar() {
+  won=$(wins_of "$work/$1.server")
+  as0=$(played_as "$work/$1.server" 0)
+  as1=$(played_as "$work/$1.server" 1)
+  won0=$(wins_of "$work/$1.server" 0)
+  won1=$(wins_of "$work/$1.server" 1)
+  echo "$1: the first won $won of $games ($((100 * won / games))%);" \
+    "as side 0 $won0 of $as0, as side 1 $won1 of $as1 (bar $2%)"
+  if [ $((100 * won)) -lt $(($2 * games)) ]; then
+    echo "FAIL: $1 below $2%"
+    status=1
+  fi
+}
+
+# Lines "Decision times: N picks, median M ms, 95th percentile P ms, longest L ms".
+times_of() { grep '^Decision times:' "$work/$1.server"; }
+
+for m in $matches; do
+  case $m in
+  hard-normal) match "$m" "-l:hard -t:a -r:$seed" "-l:normal -r:$((seed + 1))" && bar "$m" 70 ;;
+  normal-easy) match "$m" "-l:normal -t:a -r:$seed" "-l:easy -r:$((seed + 1))" && bar "$m" 80 ;;
+  easy-random) match "$m" "-l:easy -t:a -r:$seed" "-r:$((seed + 1)) --random" && bar "$m" 80 ;;
+  normal-random) match "$m" "-l:normal -t:a -r:$seed" "-r:$((seed + 1)) --random" && bar "$m" 90 ;;
+  hard-random) match "$m" "-l:hard -t:a -r:$seed" "-r:$((seed + 1)) --random" && bar "$m" 90 ;;
+  itself)
+    match itself "-r:$((seed + 2)) -t:2" "-r:$((seed + 3))" || status=1
+    side0=$(side_won "$work/itself.server" 0)
+    side1=$(side_won "$work/itself.server" 1)
+    echo "normal against itself: side 0 won $side0 of $games ($((100 * side0 / games))%)," \
+      "side 1 won $side1 ($((100 * side1 / games))%)"
+    ;;
+  *) echo "no match $m"; exit 2 ;;
+  esac || status=1
+  case $m in hard-*)
+    t=$(times_of "$m")
+    echo "hard level, $m: $t"
+    p95=$(echo "$t" | sed -n 's/.*95th percentile \([0-9]*\)\..*/\1/p')
+    if [ -z "$p95" ] || [ "$p95" -ge 1000 ]; then
+      echo "FAIL: the hard level's 95th percentile is not under one second"
+      status=1
+    fi
+    ;;
+  esac
+done
+echo "($(($(date +%s) - started)) s; digests agree after every line of every match)"
 exit $status

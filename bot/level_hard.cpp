@@ -16,10 +16,10 @@ namespace {
 constexpr double GAME_WON = 2000.0;
 // A normal-level score this high is a move that wins at once.
 constexpr double WINNING_SCORE = 900.0;
-// How much the enemy's best reply counts against the average of its
-// replies: it does not see the player's pieces, so it will not always
-// find the best one.
-constexpr double BEST_REPLY_SHARE = 0.7;
+// How much the enemy's likely reply (the one it judges best, seeing the
+// world whole) counts against the average of all its replies: it does not
+// see the player's pieces, so it will not always find that one.
+constexpr double LIKELY_REPLY_SHARE = 0.7;
 constexpr int SAMPLE_ATTEMPTS = 30;
 
 bool valid_region(int r) { return r >= 0 && r < REGION_COUNT; }
@@ -80,16 +80,20 @@ double move_value(const GameState& world, const WorldMove& move, int side) {
     if (world_over(g, winner) || g.phase != PHASE_TURN || g.current_side == side) return judge_world(g, side);
     const std::vector<WorldMove> replies = world_moves(g, 1 - side);
     if (replies.empty()) return judge_world(g, side);
-    double worst = GAME_WON * 2, sum = 0.0;
+    double sum = 0.0, likely = 0.0, likely_for_enemy = -GAME_WON * 2;
     GameState after;
     for (const WorldMove& reply : replies) {
         after = g;
         play_world_move(after, reply);
         const double v = judge_world(after, side);
-        worst = std::min(worst, v);
         sum += v;
+        const double for_enemy = judge_world(after, 1 - side);
+        if (for_enemy > likely_for_enemy) {
+            likely_for_enemy = for_enemy;
+            likely = v;
+        }
     }
-    return BEST_REPLY_SHARE * worst + (1.0 - BEST_REPLY_SHARE) * sum / static_cast<double>(replies.size());
+    return LIKELY_REPLY_SHARE * likely + (1.0 - LIKELY_REPLY_SHARE) * sum / static_cast<double>(replies.size());
 }
 
 // A scratch instance for the rule actions, holding nothing of the live one

@@ -12,8 +12,10 @@
 // actions, which decide every fight by the one fight resolution of the
 // rules), lets the fight run to its end with likely choices for both sides
 // (bot/world_play.h), then every reply the enemy has, and judges the
-// positions with the normal level's judgement of a position seen whole. The
-// move with the best average over the worlds is made.
+// positions with the normal level's judgement of a position seen whole
+// (judge_position, bot/bot_policy.h): a move is worth what its likely reply
+// (the one the enemy judges best) leaves, blended with the average of all
+// replies. The move with the best average over the worlds is made.
 //
 // Everything else (set-up, fight cards, the defender's options, special
 // cards when the normal level prefers one to any move) is the normal
@@ -37,8 +39,8 @@ struct HardMemory {
 
 // Worlds drawn per decision and candidate moves tried on each (the normal
 // level's best ones).
-constexpr int HARD_WORLDS = 10;
-constexpr int HARD_CANDIDATES = 7;
+constexpr int HARD_WORLDS = 20;
+constexpr int HARD_CANDIDATES = 12;
 
 // Draws identities for the face-down enemy pieces of view that agree with
 // it and the clues: identity_of[x] for every enemy view id x not named by
