@@ -310,7 +310,7 @@ bool perform_pick(Instance& inst, const Pick& pick) {
     return inst.lines_sent != before;
 }
 
-bool pick_acts(const Instance& inst, const Pick& pick, Instance& scratch) {
+void copy_without_hooks(Instance& scratch, const Instance& inst) {
     copy_click_state(scratch, inst);
     scratch.send_line = nullptr;
     scratch.receive_line = nullptr;
@@ -318,6 +318,10 @@ bool pick_acts(const Instance& inst, const Pick& pick, Instance& scratch) {
     scratch.set_cursor = nullptr;
     scratch.toggle_fullscreen = nullptr;
     scratch.exit_program = [](int) {};
+}
+
+bool pick_acts(const Instance& inst, const Pick& pick, Instance& scratch) {
+    copy_without_hooks(scratch, inst);
     const bool traces_were_on = traces_enabled;
     traces_enabled = false;
     const bool acted = perform_pick(scratch, pick);

@@ -68,6 +68,9 @@ struct Pick {
 // through memory's view ids). Empty while the player has to wait. scratch
 // is overwritten.
 std::vector<Pick> list_picks(const Instance& inst, const BotMemory& memory, Instance& scratch);
+// Copies into scratch what decides a click at inst (copy_click_state),
+// with every hook off: nothing it does is sent, drawn or ends the program.
+void copy_without_hooks(Instance& scratch, const Instance& inst);
 // Makes the pick's clicks on a scratch copy of inst (its hooks off, traces
 // off); true when they sent a line. inst is left as it was.
 bool pick_acts(const Instance& inst, const Pick& pick, Instance& scratch);

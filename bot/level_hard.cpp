@@ -97,16 +97,10 @@ double move_value(const GameState& world, const WorldMove& move, int side) {
 }
 
 // A scratch instance for the rule actions, holding nothing of the live one
-// but what the actions read (sides, role): no hooks, no traces.
+// but what the actions read (sides, role): no hooks.
 std::unique_ptr<Instance> search_instance(const Instance& inst) {
     auto scratch = std::make_unique<Instance>();
-    copy_click_state(*scratch, inst);
-    scratch->send_line = nullptr;
-    scratch->receive_line = nullptr;
-    scratch->request_redraw = nullptr;
-    scratch->set_cursor = nullptr;
-    scratch->toggle_fullscreen = nullptr;
-    scratch->exit_program = [](int) {};
+    copy_without_hooks(*scratch, inst);
     return scratch;
 }
 

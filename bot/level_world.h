@@ -7,7 +7,7 @@
 // keeps what it is (name, strength, picture). Applied to the enemy's
 // face-down pieces, it makes a world its player cannot tell from the
 // true one; the fairness tests build such worlds, and the hard level
-// will play its sampled worlds on them (bot/level_hard.h).
+// plays its sampled worlds on them (bot/level_hard.h).
 #pragma once
 
 #include "rules/game_state.h"
