@@ -197,6 +197,7 @@ bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms) {
             }
             const bool sent = perform_pick(inst, pick);
             bot.picks_made += 1;
+            bot.last_pick = pick.view.kind;
             bot_observe(bot, inst, now_ms, false);
             return sent;
         }

@@ -56,6 +56,7 @@ struct BotPlayer {
     int games_finished = 0;
     int32_t finished_at_ms = 0;         // the last game of the count ended
     int picks_made = 0;
+    PickKind last_pick = PICK_ACKNOWLEDGE;  // the kind of the last pick made
     int picks_refused = 0;              // chosen picks the handler would not act on
     int cards_in_a_row = 0;             // fight cards chosen with no other pick between
     // An undo request may be granted only while the peer still waits for

@@ -16,10 +16,10 @@ int64_t decision_percentile(const DecisionTimes& times, int percent) {
     return sorted[rank - 1];
 }
 
-void format_decision_times(const DecisionTimes& times, char* out, int size) {
+void format_decision_times(const char* what, const DecisionTimes& times, char* out, int size) {
     const auto ms = [](int64_t us) { return static_cast<double>(us) / 1000.0; };
     std::snprintf(out, static_cast<size_t>(size),
-                  "Decision times: %zu picks, median %.3f ms, 95th percentile %.3f ms, longest %.3f ms",
+                  "%s: %zu picks, median %.3f ms, 95th percentile %.3f ms, longest %.3f ms", what,
                   times.micros.size(), ms(decision_percentile(times, 50)), ms(decision_percentile(times, 95)),
                   ms(decision_percentile(times, 100)));
 }

@@ -32,6 +32,7 @@ constexpr int CONNECT_RETRY_MS = 500;
 
 BotPlayer bot;
 DecisionTimes decision_times;
+DecisionTimes move_times;  // the moves of a turn
 bool line_arrived = false;
 
 void nap(int microseconds) { std::this_thread::sleep_for(std::chrono::microseconds(microseconds)); }
@@ -40,7 +41,9 @@ void print_summary() {
     std::printf("Games: %d, won by side 0: %d, won by side 1: %d, picks: %d, refused: %d\n", bot.games_finished,
                 bot.wins[0], bot.wins[1], bot.picks_made, bot.picks_refused);
     char times[200];
-    format_decision_times(decision_times, times, sizeof times);
+    format_decision_times("Decision times", decision_times, times, sizeof times);
+    std::puts(times);
+    format_decision_times("Move decision times", move_times, times, sizeof times);
     std::puts(times);
     std::fflush(stdout);
 }
@@ -146,8 +149,10 @@ int main(int argc, char** argv) {
         const auto thinking = std::chrono::steady_clock::now();
         if (bot_act(bot, inst, now)) {
             busy = true;
-            note_decision(decision_times, std::chrono::duration_cast<std::chrono::microseconds>(
-                                              std::chrono::steady_clock::now() - thinking).count());
+            const int64_t took = std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now() - thinking).count();
+            note_decision(decision_times, took);
+            if (bot.last_pick == PICK_MOVE) note_decision(move_times, took);
         }
         if (bot_finished(bot, inst, now)) leave(0);
         // A player that thinks for a while needs no quicker wake-ups.

@@ -38,7 +38,7 @@ TEST(DecisionTimes, NearestRankPercentiles) {
 
 TEST(DecisionTimes, SummaryLine) {
     char line[200];
-    format_decision_times(times_of({1500, 250, 2000000}), line, sizeof line);
+    format_decision_times("Decision times", times_of({1500, 250, 2000000}), line, sizeof line);
     EXPECT_EQ(std::string("Decision times: 3 picks, median 1.500 ms, 95th percentile 2000.000 ms, "
                           "longest 2000.000 ms"),
               line);
