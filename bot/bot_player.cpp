@@ -151,7 +151,7 @@ bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms) {
     if (quiet >= 0 && quiet < bot.settings.think_ms) return false;
     if (count_reached(bot) && g.phase != PHASE_RESULT) return false;
 
-    const bool follows_peer = bot.settings.first_token == -1 && !bot.settings.random_policy;
+    const bool follows_peer = bot.settings.first_token == -1;
     if (g.phase == PHASE_FIRST_PLAYER && g.side_choice[1] == -1 && g.side_choice[0] == -1 && follows_peer) {
         // A person gets time to choose; the player then completes the pair.
         const int32_t waited = now_ms - bot.choice_started_ms;
