@@ -1,9 +1,10 @@
 // The computer player's levels, and the choice each makes among the picks.
 //
 // Shared core. A level chooses from its player's view (bot/bot_view.h) and
-// the picks the click handler acts on (bot/bot_picks.h), never from the
-// game state; its own random choices come from the player's generator,
-// never from the shared sequence.
+// the picks the click handler acts on (bot/bot_picks.h), never from what
+// the game state hides: the hard level copies the record only to overwrite
+// every hidden identity in it. Its own random choices come from the
+// player's generator, never from the shared sequence.
 //
 //   easy    the normal level's judgement with deliberate mistakes that
 //           follow patterns a beginner can learn to punish
