@@ -11,6 +11,8 @@
 constexpr int STATUS_MAX_ROWS = 6;
 constexpr int STATUS_ROW_PIXELS = 12;  // as the log's rows
 constexpr int STATUS_TEXT_LEFT = 5;    // as the log's rows
+// The text's colour, set apart from the log's grey system lines.
+constexpr int STATUS_TEXT_RGB[3] = {255, 214, 112};
 
 struct StatusLayout {
     TextSpan rows[STATUS_MAX_ROWS];

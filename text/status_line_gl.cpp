@@ -14,8 +14,6 @@
 namespace {
 
 constexpr int STATUS_FONT = 1;  // as the log's lines
-// Set apart from the log's grey system lines.
-constexpr int STATUS_RGB[3] = {255, 214, 112};
 
 StatusLayout status_layout(const Instance& inst, int log_top) {
     return layout_status_line(status_text(inst.game), display.window_width, log_top,
@@ -38,14 +36,14 @@ void draw_status_line(const Instance& inst) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBegin(GL_QUADS);
-    glColor4d(0.1, 0.08, 0.02, 0.75);
+    glColor4d(0.1, 0.08, 0.02, 1.0);  // opaque: the line reads the same over any board
     glVertex2d(w, log_top);
     glVertex2d(0, log_top);
     glVertex2d(0, l.top);
     glVertex2d(w, l.top);
     glEnd();
 
-    set_text_colour(STATUS_RGB[0], STATUS_RGB[1], STATUS_RGB[2]);
+    set_text_colour(STATUS_TEXT_RGB[0], STATUS_TEXT_RGB[1], STATUS_TEXT_RGB[2]);
     char row[512];
     for (int k = 0; k < l.count; ++k) {
         const TextSpan& s = l.rows[k];
