@@ -17,6 +17,7 @@
 #include "rules/combat.h"
 #include "rules/turns.h"
 #include "tests/support/combat_positions.h"
+#include "tests/support/lockstep_fixture.h"
 
 namespace {
 
@@ -240,3 +241,33 @@ TEST_F(GameEndReport, Concession) {
 }
 
 }  // namespace
+
+// Played by clicks through the real message lines: the screen that acted
+// and the screen that applied its message each write the fight's line.
+using FightLineByClicks = LockstepTest;
+
+TEST_F(FightLineByClicks, BothScreensWriteTheLineOfAFightDecidedByAClick) {
+    position([](GameState& g) {
+        put_pieces(g, 4, {12});
+        put_pieces(g, 7, {1});
+        put_pieces(g, 0, {9});
+        put_pieces(g, 15, {3});
+    }, 1);
+    if (!game_texts.extra_texts[TEXT_RULE_FIRST][0]) set_default_extra_texts(game_texts.extra_texts);
+    EXPECT_EQ(act(1, 12, Click::region(11, 0)), Lines{"M 12 11 0"});
+    const int newest[2] = {on(0).log.newest, on(1).log.newest};
+    EXPECT_EQ(act(0, Click::piece(1)), Lines{});
+    EXPECT_EQ(act(0, Click::piece(1)), Lines{"K"});  // the guard strikes the jumper
+    std::string lines[2];
+    for (int side = 0; side < 2; ++side) {
+        const MessageLog& log = on(side).log;
+        EXPECT_NE(newest[side], log.newest) << "side " << side << " wrote no line";
+        for (int i = (newest[side] + 1) % LOG_LINES; i != (log.newest + 1) % LOG_LINES; i = (i + 1) % LOG_LINES)
+            lines[side] += log.lines[i];
+        EXPECT_EQ(0, on(side).events.count);
+    }
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_NE(std::string::npos, lines[0].find(game_texts.extra_texts[TEXT_RULE_FIRST + FIGHT_RULE_LONG_LEAP]))
+        << lines[0];
+    EXPECT_NE(std::string::npos, lines[0].find(game(0).pieces[12].name)) << lines[0];
+}
