@@ -207,7 +207,11 @@ void apply_undo(GameState& g, int side) {
 
 const char* status_text(const GameState& g) {
     if (g.phase < 0 || 2 * g.phase + 1 >= STATUS_TEXTS) return "";
-    return game_texts.status_texts[2 * g.phase + (local_may_act(g) ? 0 : 1)];
+    const int waits = local_may_act(g) ? 0 : 1;
+    // The result after a game over has words of its own: the game is over.
+    if (g.phase == PHASE_RESULT && g.after_ack == AFTER_ACK_NEW_CHOICE)
+        return game_texts.extra_texts[TEXT_STATUS_GAME_OVER + waits];
+    return game_texts.status_texts[2 * g.phase + waits];
 }
 
 const char* score_text(const GameState& g) {

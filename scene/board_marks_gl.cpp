@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 namespace {
 
 struct Rgba {
@@ -10,26 +12,36 @@ struct Rgba {
 
 // Where the held piece may go: green; the one under the mouse stronger;
 // under the mouse where it may not go: red, crossed out.
-constexpr Rgba MAY_ENTER{0.25, 0.95, 0.35, 0.28};
-constexpr Rgba MAY_ENTER_HOVER{0.35, 1.0, 0.45, 0.55};
-constexpr Rgba MAY_NOT_ENTER{0.95, 0.15, 0.1, 0.5};
+constexpr Rgba MAY_ENTER{0.2, 0.95, 0.3, 0.35};
+constexpr Rgba MAY_ENTER_HOVER{0.45, 1.0, 0.5, 0.6};
+constexpr Rgba MAY_NOT_ENTER{0.95, 0.12, 0.08, 0.55};
 // The peer's last move: amber.
 constexpr Rgba PEER_MOVE{1.0, 0.62, 0.1, 0.45};
 constexpr Rgba PEER_MOVE_EDGE{1.0, 0.7, 0.15, 0.95};
 
 void colour(const Rgba& c) { glColor4d(c.r, c.g, c.b, c.a); }
 
-// The region's diamond: its corners at the middles of its box's edges,
-// inset a little so that neighbouring marks stay apart.
-void region_diamond(const Region& r, GLenum mode) {
+// The region's oval, inset a little so that neighbouring marks stay apart.
+void region_oval(const Region& r, GLenum mode) {
+    constexpr int STEPS = 32;
+    constexpr double TWO_PI = 6.283185307179586;
     const double x = r.target.x, y = r.target.y;
-    const double hw = r.width / 2 - 6, hh = r.height / 2 - 3;
+    const double rx = r.width / 2 - 5, ry = r.height / 2 - 4;
     glBegin(mode);
-    glVertex3d(x + hw, y, 0);
-    glVertex3d(x, y + hh, 0);
-    glVertex3d(x - hw, y, 0);
-    glVertex3d(x, y - hh, 0);
+    for (int k = 0; k < STEPS; ++k) {
+        const double a = TWO_PI * k / STEPS;
+        glVertex3d(x + rx * std::cos(a), y + ry * std::sin(a), 0);
+    }
     glEnd();
+}
+
+// A region's mark: a tinted oval with a stronger edge.
+void mark_region(const Region& r, const Rgba& fill) {
+    colour(fill);
+    region_oval(r, GL_POLYGON);
+    glColor4d(fill.r, fill.g, fill.b, 0.95);
+    glLineWidth(3);
+    region_oval(r, GL_LINE_LOOP);
 }
 
 void cross(const Region& r) {
@@ -62,26 +74,17 @@ void draw_region_marks(const GameState& g, const BoardMarks& marks) {
     for (int i = 0; i < REGION_COUNT; ++i) {
         const Region& r = g.regions[i];
         switch (marks.region[i]) {
-        case MARK_MAY_ENTER: colour(MAY_ENTER); break;
-        case MARK_MAY_ENTER_HOVER: colour(MAY_ENTER_HOVER); break;
-        case MARK_MAY_NOT_ENTER_HOVER: colour(MAY_NOT_ENTER); break;
-        default: continue;
-        }
-        region_diamond(r, GL_POLYGON);
-        glLineWidth(2);
-        region_diamond(r, GL_LINE_LOOP);
-        if (marks.region[i] == MARK_MAY_NOT_ENTER_HOVER) {
-            glLineWidth(3);
+        case MARK_MAY_ENTER: mark_region(r, MAY_ENTER); break;
+        case MARK_MAY_ENTER_HOVER: mark_region(r, MAY_ENTER_HOVER); break;
+        case MARK_MAY_NOT_ENTER_HOVER:
+            mark_region(r, MAY_NOT_ENTER);
             cross(r);
+            break;
+        default: break;
         }
     }
     if (marks.moved_piece >= 0 && marks.moved_from >= 0 && marks.moved_from < REGION_COUNT) {
-        const Region& from = g.regions[marks.moved_from];
-        colour(PEER_MOVE);
-        region_diamond(from, GL_POLYGON);
-        colour(PEER_MOVE_EDGE);
-        glLineWidth(2);
-        region_diamond(from, GL_LINE_LOOP);
+        mark_region(g.regions[marks.moved_from], PEER_MOVE);
     }
     end_marks();
 }
