@@ -131,7 +131,7 @@ window=$(window_of "$game_pid")
 if ok; then
   eval "$(xdotool getwindowgeometry --shell "$window")"
   tag=""
-  for scenario in tokens lineup deployment; do snap "$scenario" || fail "snapshot: no $scenario"; done
+  for scenario in tokens lineup deployment play; do snap "$scenario" || fail "snapshot: no $scenario"; done
   tag="-held"
   snap lineup --hold 9 || fail "snapshot: no lineup with piece 9 held"
   tag=""
@@ -170,14 +170,17 @@ if ok; then
   click_at "$(centre lineup region 1)"
   wait_for "$HANG" applied "W 9 1 [0-9]+" || fail "piece 9 did not reach region 1"
   region=2
+  # The others: each picked up (no longer where the lineup has it), then
+  # put down.
+  lineup_piece() { shot "$work/now.png" && same "$work/now.png" "$work/snap/lineup.png" "$(rect lineup piece $1)"; }
+  picked_up() { ! lineup_piece "$1"; }
   for piece in 10 11 12 13; do
     ok || break
+    wait_for "$HANG" lineup_piece $piece || { fail "piece $piece is not shown in the lineup"; break; }
     click_at "$(centre lineup piece $piece)"
-    wait_for "$HANG" applied "W $piece $region [0-9]+" || {
-      # The click on the region may come before the pick-up showed: once more.
-      click_at "$(centre lineup region $region)"
-      wait_for "$HANG" applied "W $piece $region [0-9]+" || fail "piece $piece did not reach region $region"
-    }
+    wait_for "$HANG" picked_up $piece || { fail "piece $piece was not picked up"; break; }
+    click_at "$(centre lineup region $region)"
+    wait_for "$HANG" applied "W $piece $region [0-9]+" || fail "piece $piece did not reach region $region"
     region=$((region + 1))
   done
 fi
@@ -231,9 +234,12 @@ play_turn() {
 
 # A fight card of this player's that neither retreats nor is put aside.
 choose_card() {
+  cp "$work/now.png" "$shots/choosing-a-card.png"
   for card in 11 12 13 14 15 18 16; do
     before=$(status)
-    click_at "$(centre deployment card $card)"
+    at=$(centre play card $card)
+    [ -n "$at" ] || continue  # not in its hand
+    click_at "$at"
     changed() { ! status_is "$before"; }
     wait_for 20 changed && return 0
   done
@@ -261,6 +267,7 @@ while ok && [ -z "$fought" ] && [ $turns -lt 40 ]; do
     grey_in_log && grey_before=$grey
     cp "$work/now.png" "$shots/status-line-turn.png"
   fi
+  echo "status $now"
   case "$now" in
     $MY_TURN) play_turn; turns=$((turns + 1)) ;;
     $CHOOSE_CARD | $DEFENDER_OPTION) choose_card ;;
@@ -289,6 +296,7 @@ if ok; then
 fi
 
 if ! ok; then
+  [ -f "$work/now.png" ] && cp "$work/now.png" "$shots/at-failure.png"
   show_outputs gui bot
   exit 1
 fi

@@ -247,12 +247,7 @@ TEST_F(GameEndReport, Concession) {
 using FightLineByClicks = LockstepTest;
 
 TEST_F(FightLineByClicks, BothScreensWriteTheLineOfAFightDecidedByAClick) {
-    position([](GameState& g) {
-        put_pieces(g, 4, {12});
-        put_pieces(g, 7, {1});
-        put_pieces(g, 0, {9});
-        put_pieces(g, 15, {3});
-    }, 1);
+    position(jump_past_the_guard, 1);
     if (!game_texts.extra_texts[TEXT_RULE_FIRST][0]) set_default_extra_texts(game_texts.extra_texts);
     EXPECT_EQ(act(1, 12, Click::region(11, 0)), Lines{"M 12 11 0"});
     const int newest[2] = {on(0).log.newest, on(1).log.newest};
