@@ -107,7 +107,7 @@ void attacker_falls(GameState& g) {
     set_strength(g, {{1, 1}, {17, 6}});
 }
 
-void jump_past_the_guard(GameState& g) {
+void guard_and_jumper(GameState& g) {
     put_pieces(g, 4, {12});
     put_pieces(g, 7, {1});
     put_pieces(g, 0, {9});

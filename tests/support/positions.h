@@ -36,7 +36,7 @@ void attacker_falls(GameState& g);
 
 // Side 1's piece 12 in region 4 may jump past the guard (side 0's piece 1
 // in region 7) into region 11; piece 9 stands in region 0, piece 3 in 15.
-void jump_past_the_guard(GameState& g);
+void guard_and_jumper(GameState& g);
 
 class BoardPosition : public ::testing::Test {
 protected:

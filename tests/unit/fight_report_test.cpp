@@ -247,7 +247,7 @@ TEST_F(GameEndReport, Concession) {
 using FightLineByClicks = LockstepTest;
 
 TEST_F(FightLineByClicks, BothScreensWriteTheLineOfAFightDecidedByAClick) {
-    position(jump_past_the_guard, 1);
+    position(guard_and_jumper, 1);
     if (!game_texts.extra_texts[TEXT_RULE_FIRST][0]) set_default_extra_texts(game_texts.extra_texts);
     EXPECT_EQ(act(1, 12, Click::region(11, 0)), Lines{"M 12 11 0"});
     const int newest[2] = {on(0).log.newest, on(1).log.newest};
