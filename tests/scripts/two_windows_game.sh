@@ -168,15 +168,19 @@ legal_move() { view "$1" --moves 2> /dev/null | awk -v p="$2" '$1 == "move" && $
 
 # undo_by_request ROLE PEER: ROLE's player asks to take its move back
 # (Ctrl+Z) and the peer's player accepts with the button, which shows for
-# a few seconds only. The button is clicked once the peer's window shows
-# the offer; should the click come too late on a busy machine (the offer
-# lapsed: the windows show the model with the clock past the offer), the
-# request is made again once the requester's hold has run out.
+# a few seconds only. The model's pictures of the request are made before
+# the key goes, so that from the key to the click only the peer's window is
+# looked at: the button is clicked as soon as that window shows the offer.
+# Should the click come too late on a busy machine (the offer lapsed: the
+# windows show the model with the clock past the offer), the request is
+# made again once the requester's hold has run out.
 undo_by_request() {
   tries=0
-  while ok && [ $tries -lt 3 ]; do
+  while ok && [ $tries -lt 5 ]; do
     tries=$((tries + 1))
-    press "$1" ctrl+z 122 64 || { settle; return 1; }
+    input "$1" "key 122 64"
+    focus "$1"
+    xdotool key --clearmodifiers ctrl+z
     if wait_for 10 matches "$2"; then
       w=$(window "$2")
       xdotool mousemove --window "$w" $(point "$2" "button 5") click 1
