@@ -11,6 +11,9 @@
 # once the piece is picked up), or chooses a fight card, until the status
 # line shows a fight's result.
 #
+# The computer player's own choices follow its seed (-r:9): its first move
+# leaves this player a turn before the first fight.
+#
 # The status is told by comparing the window's status line with the
 # pictures tools/snapshot draws of every status text (same window size,
 # same drawing); a region is marked when its middle looks different once a
@@ -141,7 +144,7 @@ if ok; then
 fi
 
 if ok; then
-  (cd "$work/bot" && exec "$bot" -c:127.0.0.1 -n:Computer -d:150 -r:5 -t:1 -v > out 2> err) &
+  (cd "$work/bot" && exec "$bot" -c:127.0.0.1 -n:Computer -d:150 -r:9 -t:1 -v > out 2> err) &
   bot_pid=$!
   wait_for "$HANG" printed gui "permission granted" || fail "the game accepted no client"
   wait_for "$HANG" shows_tokens "$window" || fail "the game shows no first-player tokens"
