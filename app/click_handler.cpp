@@ -1,5 +1,7 @@
 #include "app/click_handler.h"
 
+#include "app/board_marks.h"
+#include "app/event_log.h"
 #include "app/game_clock.h"
 #include "app/instance.h"
 #include "app/message_log.h"
@@ -363,6 +365,8 @@ void handle_click(GameState& g, int button, const Picks& picks) {
     int kept_lines = 0;
     button_down(g, inst, button, picks, kept_lines);
     if (inst.lines_sent - sent_before > kept_lines) withdraw_own_undo_request(inst);
+    if (inst.lines_sent != sent_before) clear_peer_move(inst);
+    tell_game_events(inst);
 }
 
 // A game message of the peer does not end the hold: it may have crossed

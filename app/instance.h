@@ -10,6 +10,7 @@
 
 #include "app/message_log.h"
 #include "app/random.h"
+#include "rules/game_events.h"
 #include "rules/game_state.h"
 
 struct Instance {
@@ -22,6 +23,14 @@ struct Instance {
     bool is_server = false;      // this instance starts each new game
     RandomState rng{1};          // the shared sequence's state
     int draw_order[PIECE_COUNT]; // piece draw order, kept and re-sorted between frames
+    GameEvents events;           // what the rules reported and the log has not told yet
+    // The peer's last move or deployment as this screen marks it: the
+    // piece, where it stood (-1 off the board) and where it went; piece -1
+    // when nothing is marked. Set when the peer's action arrives, cleared
+    // by the local player's next action.
+    int peer_moved_piece = -1;
+    int peer_moved_from = -1;
+    int peer_moved_to = -1;
 
     // Own undo request sent and not yet answered, nor withdrawn by an own
     // game action: an answer "U" is applied. Within its hold the request

@@ -1,7 +1,8 @@
 // Frame benchmark: a mid-game frame with every piece and card, the log
 // expanded to 20 lines (the help lines among them, wrapped where the log
-// is narrower) and the information panel showing the longest
-// description, at 500 x 500 and 1280 x 800. Reports the median frame time
+// is narrower), the status line above it, a piece held with the regions
+// it may enter marked, the peer's last move marked, and the information
+// panel showing the longest description, at 500 x 500 and 1280 x 800. Reports the median frame time
 // of the full frame (text drawn row by row as rendered anew, and with the
 // text speed-ups), of the same frame with no text at all, and of an empty
 // frame (clear and swap), all measured in one run, round robin. Checks that
@@ -25,12 +26,14 @@
 #include <string>
 #include <vector>
 
+#include "app/board_marks.h"
 #include "app/game_clock.h"
 #include "app/instance.h"
 #include "app/message_log.h"
 #include "app/trace.h"
 #include "app/window_sdl.h"
 #include "data/game_data.h"
+#include "rules/board.h"
 #include "rules/script_player.h"
 #include "rules/setup.h"
 #include "scene/pictures_sdl.h"
@@ -97,6 +100,34 @@ void fill_log(MessageLog& log) {
     log.input.blink = 1;
     log.height = log.height_target = log.height_start = 20;
     log.height_start_ms = log.height_end_ms = 0;
+}
+
+// The local player holds the first own piece that has somewhere to go (its
+// turn, as in play), and the peer's piece standing farthest forward is
+// marked as its last move, from a region next to it. Returns the number of
+// regions marked.
+int hold_a_piece_and_mark_a_move(Instance& inst) {
+    GameState& g = inst.game;
+    g.phase = PHASE_TURN;
+    g.current_side = inst.local_side;
+    for (int p = 0; p < PIECE_COUNT && inst.selected_piece < 0; ++p) {
+        if (g.pieces[p].side != inst.local_side || g.pieces[p].place < 0) continue;
+        for (int r = 0; r < REGION_COUNT; ++r)
+            if (can_move_to(g, p, r)) inst.selected_piece = p;
+    }
+    for (int p = 0; p < PIECE_COUNT; ++p) {
+        const int at = g.pieces[p].place;
+        if (g.pieces[p].side != inst.remote_side || at < 0) continue;
+        const Region& r = g.regions[at];
+        const int from = r.beside_a >= 0 ? r.beside_a : r.beside_b;
+        inst.peer_moved_piece = p;
+        inst.peer_moved_from = from;
+        inst.peer_moved_to = at;
+    }
+    const BoardMarks m = board_marks(inst);
+    int marked = 0;
+    for (uint8_t mark : m.region) marked += mark != MARK_NONE;
+    return marked;
 }
 
 enum Mode { ROW_BY_ROW, SPEEDUPS, NO_TEXT, EMPTY, MODES };
@@ -198,11 +229,14 @@ int main(int argc, char** argv) {
     bench_ms += 100000;
     game_clock.update();
     fill_log(inst.log);
+    const int marked = hold_a_piece_and_mark_a_move(inst);
     hover_longest_description(inst.game);
 
     int status = 0;
-    std::printf("frame_bench: %d frames per mode, side %d, hovered kind %d index %d\n", frames,
-                side, inst.game.hover_kind, inst.game.hover_index);
+    std::printf("frame_bench: %d frames per mode, side %d, hovered kind %d index %d, "
+                "piece %d held (%d regions marked), peer's move of piece %d marked\n",
+                frames, side, inst.game.hover_kind, inst.game.hover_index, inst.selected_piece,
+                marked, inst.peer_moved_piece);
     for (auto [w, h] : {std::pair{500, 500}, std::pair{1280, 800}}) {
         resize_window(w, h);
         SDL_PumpEvents();

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/board_marks.h"
 #include "app/click_handler.h"
+#include "app/event_log.h"
 #include "app/instance.h"
 #include "app/message_log.h"
 #include "app/trace.h"
@@ -237,7 +239,9 @@ bool is_game_message(char letter) {
     return kind && kind->game;
 }
 
-MessageResult apply_peer_message(GameState& g, const char* line) {
+namespace {
+
+MessageResult apply_checked_message(GameState& g, const char* line) {
     if (!line || !line[0]) return MessageResult::Ignored;
     Instance& inst = instance();
     const char letter = line[0];
@@ -276,6 +280,17 @@ MessageResult apply_peer_message(GameState& g, const char* line) {
     run_receiver_steps(g, inst, letter, f, chat);
     request_redraw();
     return MessageResult::Applied;
+}
+
+}  // namespace
+
+MessageResult apply_peer_message(GameState& g, const char* line) {
+    Instance& inst = instance();
+    const PiecePlaces before = piece_places(g);
+    const MessageResult result = apply_checked_message(g, line);
+    if (result == MessageResult::Applied && &g == &inst.game) note_peer_move(inst, before);
+    tell_game_events(inst);
+    return result;
 }
 
 MessageResult handle_peer_message(GameState& g) {

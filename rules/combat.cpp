@@ -3,6 +3,7 @@
 #include "app/instance.h"
 #include "app/random.h"
 #include "rules/board.h"
+#include "rules/game_events.h"
 #include "rules/setup.h"
 #include "rules/turns.h"
 #include "scene/arrange.h"
@@ -103,20 +104,80 @@ bool defender_chooses_first(const GameState& g) {
     return false;
 }
 
+// The fighters as the fight counted them; the cards only when they were
+// played out (resolved), each with what it added.
+FightEvent fight_event(const GameState& g, bool with_cards, int rule) {
+    const int c0 = with_cards ? g.side_choice[0] : -1;
+    const int c1 = with_cards ? g.side_choice[1] : -1;
+    FightSide sides[2];
+    for (int s = 0; s < 2; ++s) {
+        const int piece = s == 0 ? g.fighter_side0 : g.fighter_side1;
+        const int card = s == 0 ? c0 : c1;
+        int value = valid_card(card) && g.cards[card].value > 0 ? g.cards[card].value : 0;
+        if (s == 0 && (c1 == CARD_NO_BONUS || piece == PIECE_IGNORES_CARDS)) value = 0;
+        sides[s] = {piece, piece_value(g, piece), valid_card(card) ? card : -1, value};
+    }
+    if (g.fighter_side1 == PIECE_SUBSTITUTE && g.substituted) sides[1].strength += SUBSTITUTE_BONUS;
+    const bool attacker_side0 = valid_piece(g.attacker) && piece_side(g.attacker) == 0;
+    FightEvent e{};
+    e.attacker = sides[attacker_side0 ? 0 : 1];
+    e.defender = sides[attacker_side0 ? 1 : 0];
+    e.rule = rule;
+    return e;
+}
+
+// Reports a fight that ended with one or both fighters off the board.
+void report_fallen(const GameState& g, bool with_cards, int rule) {
+    FightEvent e = fight_event(g, with_cards, rule);
+    const bool attacker_fell = !on_board(g, e.attacker.piece);
+    const bool defender_fell = !on_board(g, e.defender.piece);
+    if (!attacker_fell && !defender_fell) return;
+    e.end = attacker_fell && defender_fell ? FIGHT_BOTH_FALL
+            : attacker_fell                ? FIGHT_ATTACKER_FALLS
+                                           : FIGHT_DEFENDER_FALLS;
+    report_fight(e);
+}
+
+// The rule that decided a fight played out with cards, if one did.
+int card_rule(const GameState& g, int c0, int c1) {
+    const bool piece_3 = g.fighter_side0 == PIECE_IGNORES_CARDS;
+    const bool card_7 = cancelled_by_card_7(g, c0);
+    const bool c0_adds = valid_card(c0) && g.cards[c0].value > 0;
+    if (c1 == CARD_BOTH_FALL && !card_7) return FIGHT_RULE_REED_BLAZE;
+    if (card_7 && (c1 == CARD_BOTH_FALL || c1 == CARD_RETREAT || c1 == CARD_AGAIN_SIDE1))
+        return FIGHT_RULE_CLEAR_LIGHT;
+    if (piece_3 && c0_adds) return FIGHT_RULE_UNMOVED;
+    if (c1 == CARD_NO_BONUS && c0_adds) return FIGHT_RULE_SALT;
+    if (g.fighter_side1 == PIECE_SUBSTITUTE && g.substituted) return FIGHT_RULE_BODYGUARD;
+    if (!valid_card(c0) && !valid_card(c1)) return FIGHT_RULE_STRENGTH_ALONE;
+    return FIGHT_RULE_NONE;
+}
+
 // The fixed match-ups and piece 7's first strike, which decide a fight
-// before any card. True when a fighter is off the board afterwards.
+// before any card. True when a fighter is off the board afterwards; the
+// fight is then reported.
 bool strike_before_cards(GameState& g) {
     const int f0 = g.fighter_side0;
     const int f1 = g.fighter_side1;
+    int rule = FIGHT_RULE_NONE;
     if (f0 != PIECE_UNMATCHED) {
-        if ((f1 == 12 && f0 == 4) || (f1 == 13 && f0 == 5) || (f1 == 14 && f0 == 7)) strike_piece(g, f0, false);
+        if ((f1 == 12 && f0 == 4) || (f1 == 13 && f0 == 5) || (f1 == 14 && f0 == 7)) {
+            strike_piece(g, f0, false);
+            rule = FIGHT_RULE_SWORN_FOE;
+        }
         if (f1 == PIECE_STRIKES_BOTH) {
             if (valid_piece(g.attacker)) strike_piece(g, g.attacker, false);
             if (valid_piece(g.defender)) strike_piece(g, g.defender, false);
+            rule = FIGHT_RULE_FIRERAFT;
         }
     }
-    if (first_strike_comes(g) && on_board(g, f0) && valid_piece(f1)) strike_piece(g, f1, false);
-    return !on_board(g, f0) || !on_board(g, f1);
+    if (first_strike_comes(g) && on_board(g, f0) && valid_piece(f1)) {
+        strike_piece(g, f1, false);
+        rule = FIGHT_RULE_FIRST_STRIKE;
+    }
+    const bool decided = !on_board(g, f0) || !on_board(g, f1);
+    if (decided) report_fallen(g, false, rule);
+    return decided;
 }
 
 // Side 1 leaves its decision phase for the fight itself: what decides a
@@ -264,6 +325,14 @@ void intercept_jump(GameState& g) {
     Piece& guard = g.pieces[PIECE_GUARD];
     turn_face_up(guard);
     guard.target.spin = 0;
+    if (valid_piece(jumper)) {
+        FightEvent e{};
+        e.attacker = {PIECE_GUARD, piece_value(g, PIECE_GUARD), -1, 0};
+        e.defender = {jumper, piece_value(g, jumper), -1, 0};
+        e.rule = FIGHT_RULE_LONG_LEAP;
+        e.end = FIGHT_DEFENDER_FALLS;
+        report_fight(e);
+    }
     // Stopping piece 9 wins the game now, on both screens, not at side 0's
     // next move: a concession in between must not take the win away.
     if (check_game_over(g)) return;
@@ -321,6 +390,15 @@ void substitute_defender(GameState& g) {
 
 void ability_move(GameState& g, int piece, int region, int slot) {
     const int s = piece_side(piece);
+    // After the cards (card 6 or 17) or before them (the defender's option,
+    // where a card the other side chose goes back unseen).
+    const bool after_cards = g.phase == PHASE_CARD_MOVE;
+    FightEvent e = fight_event(g, after_cards, FIGHT_RULE_NONE);
+    const bool stepping_aside = after_cards ? s == 0 : piece == PIECE_KEY;
+    if (after_cards) e.rule = s == 0 ? FIGHT_RULE_SIDESTEP : FIGHT_RULE_EBB;
+    else e.rule = piece == PIECE_KEY ? FIGHT_RULE_PATHSEER_SLIP : FIGHT_RULE_PULL_BACK;
+    if (piece == g.attacker) e.end = stepping_aside ? FIGHT_ATTACKER_STEPS_ASIDE : FIGHT_ATTACKER_RETREATS;
+    else e.end = stepping_aside ? FIGHT_DEFENDER_STEPS_ASIDE : FIGHT_DEFENDER_RETREATS;
     const int other_card = g.side_choice[1 - s];
     if (g.side_choice[s] == -1 && valid_card(other_card)) {
         // The other side's card goes back to its hand: there is no fight.
@@ -330,7 +408,10 @@ void ability_move(GameState& g, int piece, int region, int slot) {
     }
     relocate_piece(g, piece, region, slot);
     g.retreat_allowed[s] = 0;
-    if (!g.retreat_allowed[0] && !g.retreat_allowed[1]) finish_combat(g);
+    if (!g.retreat_allowed[0] && !g.retreat_allowed[1]) {
+        report_fight(e);
+        finish_combat(g);
+    }
     else refresh_turn_cursor(g);
 }
 
@@ -459,6 +540,7 @@ void resolve_combat(GameState& g) {
         // A tie takes both.
         if (s0 >= s1) strike_piece(g, g.fighter_side1, false);
         if (s0 <= s1) strike_piece(g, g.fighter_side0, false);
+        report_fallen(g, true, card_rule(g, c0, c1));
         show_result(g);
     }
     refresh_turn_cursor(g);

@@ -4,6 +4,7 @@
 #include "data/game_data.h"
 #include "rules/board.h"
 #include "rules/combat.h"
+#include "rules/game_events.h"
 #include "rules/score_format.h"
 #include "scene/arrange.h"
 
@@ -19,17 +20,18 @@ constexpr int HOME_HOLD = 4;          // side 0 wins holding side 1's home with 
 bool on_board(const Piece& p) { return p.place != -1; }
 
 // The winner by the rules in order, each later rule overriding the
-// earlier; -1 while the game goes on.
-int decide_winner(const GameState& g) {
-    int winner = -1;
+// earlier, and how (the rule that decided, the region it names); winner
+// -1 while the game goes on.
+GameOverEvent decide_winner(const GameState& g) {
+    GameOverEvent e{-1, END_HOME_HELD, -1, -1};
     const Region& side1_home = g.regions[SIDE1_HOME];
-    if (side1_home.count == HOME_HOLD && region_owner(side1_home) == 0) winner = 0;
+    if (side1_home.count == HOME_HOLD && region_owner(side1_home) == 0) e = {0, END_HOME_HELD, SIDE1_HOME, -1};
     bool side0_on_board = false;
     for (int i = 0; i < SIDE_PIECES; ++i) side0_on_board = side0_on_board || on_board(g.pieces[i]);
-    if (!side0_on_board) winner = 1;
-    if (g.pieces[KEY_PIECE].place == SIDE0_HOME) winner = 1;
-    if (!on_board(g.pieces[KEY_PIECE])) winner = 0;
-    return winner;
+    if (!side0_on_board) e = {1, END_NO_PIECES_LEFT, -1, -1};
+    if (g.pieces[KEY_PIECE].place == SIDE0_HOME) e = {1, END_KEY_PIECE_HOME, SIDE0_HOME, -1};
+    if (!on_board(g.pieces[KEY_PIECE])) e = {0, END_KEY_PIECE_TAKEN, -1, -1};
+    return e;
 }
 
 // Shows the end of a game and counts it for the local player.
@@ -94,9 +96,10 @@ void end_turn(GameState& g) {
 }
 
 bool check_game_over(GameState& g) {
-    const int winner = decide_winner(g);
-    if (winner < 0) return false;
-    end_game(g, winner);
+    const GameOverEvent e = decide_winner(g);
+    if (e.winner < 0) return false;
+    end_game(g, e.winner);
+    report_game_over(e);
     return true;
 }
 
@@ -111,6 +114,7 @@ void concede(GameState& g, int winner) {
     const uint8_t done[2] = {g.side_done[0], g.side_done[1]};
     end_game(g, winner);
     g.conceded = 1;
+    report_game_over({winner, END_CONCEDED, -1, 1 - winner});
     if (result_shown) {
         g.side_done[0] = done[0];
         g.side_done[1] = done[1];
@@ -136,7 +140,12 @@ void concession_after_game_over(GameState& g) {
     // whatever ended it here first (both screens keep the same record).
     const bool conceded_here = g.conceded;
     g.conceded = 1;
-    if (g.winner != 1 - local) return;  // the peer concedes a game it lost here: as counted
+    if (g.winner != 1 - local) {
+        // The peer concedes a game it lost here: as counted, told as the
+        // peer's screen tells it.
+        if (g.winner == local && !conceded_here) report_game_over({local, END_CONCEDED, -1, 1 - local});
+        return;
+    }
     // Here the peer won. The peer could not know: it conceded before the
     // end of the game here reached it.
     g.losses[local] -= 1;
@@ -150,6 +159,8 @@ void concession_after_game_over(GameState& g) {
         // concession. The concession counts, as there.
         g.winner = local;
         g.wins[local] += 1;
+        // Told anew: the game ends here as on the peer's screen.
+        report_game_over({local, END_CONCEDED, -1, 1 - local});
     }
     refresh_turn_cursor(g);
 }
@@ -196,7 +207,11 @@ void apply_undo(GameState& g, int side) {
 
 const char* status_text(const GameState& g) {
     if (g.phase < 0 || 2 * g.phase + 1 >= STATUS_TEXTS) return "";
-    return game_texts.status_texts[2 * g.phase + (local_may_act(g) ? 0 : 1)];
+    const int waits = local_may_act(g) ? 0 : 1;
+    // The result after a game over has words of its own: the game is over.
+    if (g.phase == PHASE_RESULT && g.after_ack == AFTER_ACK_NEW_CHOICE)
+        return game_texts.extra_texts[TEXT_STATUS_GAME_OVER + waits];
+    return game_texts.status_texts[2 * g.phase + waits];
 }
 
 const char* score_text(const GameState& g) {

@@ -9,11 +9,13 @@
 #include "app/instance.h"
 #include "app/window_sdl.h"
 #include "rules/view_queries.h"
+#include "scene/board_marks_gl.h"
 #include "scene/camera.h"
 #include "scene/log_panel_gl.h"
 #include "scene/pictures_sdl.h"
 #include "text/hover_panel.h"
 #include "text/info_panel_gl.h"
+#include "text/status_line_gl.h"
 #include "scene/window_pixels_gl.h"
 
 int view_rotation = 0;
@@ -260,6 +262,9 @@ void draw_game_objects(GameState& g) {
     clear_drawn(g);
     if (g.phase == PHASE_FIRST_PLAYER) return;
     for (Region& r : g.regions) draw_scene_object(r);
+    Instance& inst = instance();
+    const BoardMarks marks = board_marks(inst);
+    draw_region_marks(g, marks);
     // The cards that can be put aside lie under everything else.
     draw_scene_object(g.cards[PUT_ASIDE_CARD_A]);
     draw_scene_object(g.cards[PUT_ASIDE_CARD_B]);
@@ -268,12 +273,12 @@ void draw_game_objects(GameState& g) {
         if (i != PUT_ASIDE_CARD_A && i != PUT_ASIDE_CARD_B) draw_scene_object(g.cards[i]);
 
     for (Piece& p : g.pieces) update_pose(p);
-    Instance& inst = instance();
     sort_draw_order(g, inst.draw_order, inst.local_side);
     for (int i = 0; i < PIECE_COUNT; ++i) {
         const int piece = inst.draw_order[i];
         if (piece >= 0 && piece < PIECE_COUNT) draw_scene_object(g.pieces[piece]);
     }
+    draw_moved_piece_mark(g, marks);
     for (RosterEntry& r : g.roster) draw_scene_object(r);
     draw_screen_flash(g.flash);
 }
@@ -321,4 +326,5 @@ void render_frame(int side) {
     }
     glPopMatrix();
     draw_log_panel(inst.log);
+    draw_status_line(inst);
 }

@@ -10,21 +10,11 @@
 #include <cstddef>
 
 #include "data/game_data.h"
+#include "rules/game_events.h"
 
 // Room for either line with the longest names the data file can hold
 // (the log continues a long system line on further lines).
 constexpr int EVENT_LINE_SIZE = 1024;
-
-// How a fight ended for its two fighters.
-enum FightEnd : int {
-    FIGHT_ATTACKER_FALLS,
-    FIGHT_DEFENDER_FALLS,
-    FIGHT_BOTH_FALL,
-    FIGHT_ATTACKER_STEPS_ASIDE,
-    FIGHT_DEFENDER_STEPS_ASIDE,
-    FIGHT_ATTACKER_RETREATS,
-    FIGHT_DEFENDER_RETREATS,
-};
 
 struct FightFighter {
     const char* name;
@@ -43,15 +33,6 @@ struct FightWords {
 // "<attack>[ <cards>][ <rule>] <outcome>": the cards clause only when a
 // card was played, the rule clause only for a known rule.
 void compose_fight_line(const GameTexts& texts, const FightWords& fight, char* out, std::size_t size);
-
-// How a game was won.
-enum GameEndHow : int {
-    END_KEY_PIECE_TAKEN,  // the key piece fell
-    END_KEY_PIECE_HOME,   // the key piece reached the winner's goal
-    END_HOME_HELD,        // the winner holds the other side's home region
-    END_NO_PIECES_LEFT,   // the loser has no piece on the board
-    END_CONCEDED,
-};
 
 struct GameEndWords {
     int winner;                // side 0 or 1

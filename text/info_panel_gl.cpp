@@ -12,6 +12,7 @@
 #include "app/window_sdl.h"
 #include "rules/view_queries.h"
 #include "scene/camera.h"
+#include "text/status_line_gl.h"
 #include "text/text_sdl.h"
 #include "scene/window_pixels_gl.h"
 
@@ -128,7 +129,7 @@ bool draw_info_panel(const GameObject& object, const PanelRect* keep_clear) {
     if (top > bottom) std::swap(top, bottom);
 
     const int w = display.window_width, h = display.window_height;
-    const PanelRect free{0, 0, w, h - log_panel_pixels(inst.log)};
+    const PanelRect free{0, 0, w, h - log_and_status_pixels(inst)};
     const InfoPanelLayout& layout =
         layout_for({left, top, right, bottom}, free, keep_clear, name, description);
 

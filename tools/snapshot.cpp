@@ -3,6 +3,7 @@
 //
 //   snapshot [--side 0|1] [--size WxH] [--scenario NAME] [--moves N]
 //            [--hover KIND:INDEX] [--log LINES] [--plain] [--rects]
+//            [--hold PIECE] [--peer-moved PIECE:FROM] [--status-pictures DIR]
 //            [--data DIR] [--font FILE] [--out FILE]
 //
 // Scenarios, each continuing the one before: tokens (the first-player
@@ -11,7 +12,15 @@
 // (moves until a fight's result is shown), gameover (a concession after N
 // moves, result shown). --hover shows the information panel of piece,
 // region, card or button INDEX; --rects prints the screen rectangle of every
-// object drawn (for tests that click on them). Needs a display (Xvfb).
+// object drawn (for tests that click on them). --hold shows PIECE picked up
+// (and the regions it may enter marked); --peer-moved marks PIECE as the
+// peer's last move, from region FROM. The log shows what the rules
+// reported (the fight's line in the fight scenario). --status-pictures
+// writes, for every status text (index 0-23, then 24 and 25 for the two
+// statuses of a finished game), DIR/status-INDEX.png with that text on the
+// status line and prints "status INDEX GEOMETRY", the strip as an
+// ImageMagick geometry (for tests that tell the status from a window's
+// picture). Needs a display (Xvfb).
 #include <GL/gl.h>
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -24,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "app/event_log.h"
 #include "app/game_clock.h"
 #include "app/instance.h"
 #include "app/message_log.h"
@@ -36,6 +46,7 @@
 #include "scene/pictures_sdl.h"
 #include "scene/png_writer.h"
 #include "scene/render_gl.h"
+#include "text/status_line.h"
 #include "text/text_sdl.h"
 #include "tools/support/frame_tool.h"
 
@@ -54,6 +65,9 @@ struct Options {
     double log_lines = 4;
     bool plain = false;
     bool rects = false;
+    int hold = -1;
+    int peer_moved = -1, peer_moved_from = -1;
+    std::string status_pictures;
     std::string data = ".";
     std::string font = DEFAULT_FONT;
     std::string out = "snapshot.png";
@@ -112,6 +126,16 @@ Options parse(int argc, char** argv) {
             o.plain = true;
         } else if (arg == "--rects") {
             o.rects = true;
+        } else if (arg == "--hold") {
+            o.hold = std::atoi(value().c_str());
+        } else if (arg == "--peer-moved") {
+            const std::string v = value();
+            const size_t colon = v.find(':');
+            if (colon == std::string::npos) usage("peer-moved is PIECE:FROM");
+            o.peer_moved = std::atoi(v.c_str());
+            o.peer_moved_from = std::atoi(v.c_str() + colon + 1);
+        } else if (arg == "--status-pictures") {
+            o.status_pictures = value();
         } else if (arg == "--data") {
             o.data = value();
         } else if (arg == "--font") {
@@ -154,6 +178,34 @@ void print_rects(const GameState& g) {
     for (int i = 0; i < BUTTON_COUNT; ++i) print("button", i, g.buttons[i]);
 }
 
+// Every status text on the status line of g's frame, each written as a
+// picture with the strip's place printed. False when a picture cannot be
+// written.
+bool write_status_pictures(Instance& inst, const std::string& dir) {
+    GameState& g = inst.game;
+    char* slots[2] = {game_texts.status_texts[2 * g.phase], game_texts.status_texts[2 * g.phase + 1]};
+    const std::string kept[2] = {slots[0], slots[1]};
+    std::vector<std::string> texts(std::begin(game_texts.status_texts), std::end(game_texts.status_texts));
+    texts.push_back(game_texts.extra_texts[TEXT_STATUS_GAME_OVER]);
+    texts.push_back(game_texts.extra_texts[TEXT_STATUS_GAME_OVER_WAIT]);
+    bool ok = true;
+    const int h = display.window_height;
+    const int log_top = static_cast<int>(12 * inst.log.height + 5);
+    for (size_t i = 0; i < texts.size() && ok; ++i) {
+        for (char* slot : slots) std::snprintf(slot, GAME_TEXT_SIZE, "%s", texts[i].c_str());
+        render_frame(inst.local_side);
+        const StatusLayout l = layout_status_line(slots[0], display.window_width, log_top,
+                                                  [](const char* text, int length) {
+                                                      return text_span_width(text, length, 1);
+                                                  });
+        std::printf("status %zu %dx%d+0+%d\n", i, display.window_width, l.top - log_top, h - l.top);
+        ok = save_frame(dir + "/status-" + std::to_string(i) + ".png");
+    }
+    for (int k = 0; k < 2; ++k) std::snprintf(slots[k], GAME_TEXT_SIZE, "%s", kept[k].c_str());
+    render_frame(inst.local_side);  // the scenario's own frame again
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,7 +238,7 @@ int main(int argc, char** argv) {
             inst.local_side = 1;
             inst.remote_side = 0;
             init_game_objects(inst.game);
-            const bool reached =
+            bool reached =
                 play_script(inst, o.scenario, o.side, o.moves, [] { let_time_pass(3000); });
             GameState& g = inst.game;
             if (!reached)
@@ -195,6 +247,13 @@ int main(int argc, char** argv) {
                         SCENARIO_NAMES[o.scenario], inst.local_side, g.phase,
                         phase_name(g.phase), g.current_side);
             add_line(inst.log, status_text(g), LOG_SYSTEM);
+            tell_game_events(inst);
+            if (o.hold >= 0 && o.hold < PIECE_COUNT) inst.selected_piece = o.hold;
+            if (o.peer_moved >= 0 && o.peer_moved < PIECE_COUNT) {
+                inst.peer_moved_piece = o.peer_moved;
+                inst.peer_moved_from = o.peer_moved_from;
+                inst.peer_moved_to = g.pieces[o.peer_moved].place;
+            }
             inst.log.height = inst.log.height_target = o.log_lines;
             inst.log.height_start_ms = inst.log.height_end_ms = 0;
             g.hover_kind = o.hover_kind;
@@ -202,6 +261,10 @@ int main(int argc, char** argv) {
             let_time_pass(100000);
             render_frame(inst.local_side);
             if (o.rects) print_rects(g);
+            if (!o.status_pictures.empty() && !write_status_pictures(inst, absolute_path(o.status_pictures))) {
+                std::fprintf(stderr, "snapshot: cannot write the status pictures\n");
+                reached = false;
+            }
             if (save_frame(out)) {
                 std::printf("wrote %s (%dx%d)\n", out.c_str(), display.window_width,
                             display.window_height);

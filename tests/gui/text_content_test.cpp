@@ -30,6 +30,7 @@
 #include "scene/render_gl.h"
 #include "text/event_lines.h"
 #include "text/info_panel_gl.h"
+#include "text/status_line.h"
 #include "text/text_sdl.h"
 
 namespace {
@@ -66,6 +67,15 @@ std::vector<const DrawnText*> in_grey(const std::vector<DrawnText>& drawn, int g
     std::vector<const DrawnText*> out;
     for (const DrawnText& d : drawn)
         if (d.r == grey && d.g == grey && d.b == grey) out.push_back(&d);
+    return out;
+}
+
+// The status line's texts.
+std::vector<const DrawnText*> in_status_colour(const std::vector<DrawnText>& drawn) {
+    std::vector<const DrawnText*> out;
+    for (const DrawnText& d : drawn)
+        if (d.r == STATUS_TEXT_RGB[0] && d.g == STATUS_TEXT_RGB[1] && d.b == STATUS_TEXT_RGB[2])
+            out.push_back(&d);
     return out;
 }
 
@@ -149,6 +159,9 @@ void expect_panel_whole(const GameObject& object, const std::vector<DrawnText>& 
     const int w = display.window_width, h = display.window_height;
     const InfoPanelLayout& layout = last_info_panel_layout();
     const PanelRect& box = layout.box;
+    // The status line stands on the log: the panel stays above it too.
+    int status_top = log_pixels - 1;
+    for (const DrawnText* d : in_status_colour(drawn)) status_top = std::max(status_top, d->top_row);
     for (int grey : {NAME_GREY, DESCRIPTION_GREY}) {
         const std::string text = grey == NAME_GREY ? object.name : object.description;
         const std::vector<const DrawnText*> shown = in_grey(drawn, grey);
@@ -162,6 +175,7 @@ void expect_panel_whole(const GameObject& object, const std::vector<DrawnText>& 
             EXPECT_LE(d->x + d->width, w) << where << " leaves the window";
             EXPECT_LT(d->top_row, h) << where << " leaves the window";
             EXPECT_GE(d->bottom_row, log_pixels) << where << " runs under the log";
+            EXPECT_GT(d->bottom_row, status_top) << where << " runs over the status line";
             // The panel's box from the top of the window: row r covers
             // [h - r - 1, h - r).
             EXPECT_TRUE(d->x >= box.left && d->x + d->width <= box.right &&
@@ -327,6 +341,52 @@ TEST_F(TextContent, EveryLogLineIsShownWhole) {
     add_line(inst.log, lines.back().c_str(), LOG_SYSTEM);
     draw_frame(0);
     keep_picture("log-wrapped-500x500.png");
+}
+
+// The status line: every status text stands whole, word by word, on rows
+// of its own between the log and the top of the window.
+TEST_F(TextContent, EveryStatusTextStandsWholeAboveTheLog) {
+    GameState& g = inst.game;
+    std::vector<std::string> texts(std::begin(game_texts.status_texts), std::end(game_texts.status_texts));
+    texts.push_back(game_texts.extra_texts[TEXT_STATUS_GAME_OVER]);
+    texts.push_back(game_texts.extra_texts[TEXT_STATUS_GAME_OVER_WAIT]);
+    // The phase's own two texts stand in for each text in turn.
+    char* slots[2] = {game_texts.status_texts[2 * g.phase], game_texts.status_texts[2 * g.phase + 1]};
+    const std::string kept[2] = {slots[0], slots[1]};
+    for (const Size& size : SIZES) {
+        resize(size.w, size.h);
+        for (double log_height : LOG_HEIGHTS) {
+            set_log_height(log_height);
+            const int log_pixels = static_cast<int>(12 * log_height + 5);
+            for (const std::string& text : texts) {
+                SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " log " << log_height << " \""
+                                                << text << "\"");
+                for (char* slot : slots) std::snprintf(slot, GAME_TEXT_SIZE, "%s", text.c_str());
+                std::vector<const DrawnText*> rows;
+                const std::vector<DrawnText> drawn = draw_frame(1);
+                rows = in_status_colour(drawn);
+                std::sort(rows.begin(), rows.end(),
+                          [](const DrawnText* a, const DrawnText* b) { return a->top_row > b->top_row; });
+                std::string shown;
+                for (const DrawnText* d : rows) {
+                    shown += d->text;
+                    EXPECT_GE(d->x, 0) << d->text;
+                    EXPECT_LE(d->x + d->width, size.w) << "\"" << d->text << "\" leaves the window";
+                    EXPECT_GE(d->bottom_row, log_pixels) << "\"" << d->text << "\" runs under the log";
+                    EXPECT_LT(d->top_row, size.h) << "\"" << d->text << "\" leaves the window";
+                }
+                EXPECT_EQ(without_blanks(shown), without_blanks(text)) << "cut";
+                if (HasFailure()) break;
+            }
+            if (HasFailure()) break;
+        }
+        if (HasFailure()) break;
+    }
+    for (int k = 0; k < 2; ++k) std::snprintf(slots[k], GAME_TEXT_SIZE, "%s", kept[k].c_str());
+    resize(500, 500);
+    set_log_height(4);
+    draw_frame(1);
+    keep_picture("status-line-500x500.png");
 }
 
 }  // namespace

@@ -107,6 +107,13 @@ void attacker_falls(GameState& g) {
     set_strength(g, {{1, 1}, {17, 6}});
 }
 
+void guard_and_jumper(GameState& g) {
+    put_pieces(g, 4, {12});
+    put_pieces(g, 7, {1});
+    put_pieces(g, 0, {9});
+    put_pieces(g, 15, {3});
+}
+
 void show_at(SceneObject& obj, int left, int right, int top, int bottom, int depth) {
     obj.drawn = 1;
     obj.visible = 1;

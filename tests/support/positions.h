@@ -34,6 +34,10 @@ void show_at(SceneObject& obj, int left, int right, int top, int bottom, int dep
 // and fall; piece 9 stands in region 0 and piece 3 in region 15.
 void attacker_falls(GameState& g);
 
+// Side 1's piece 12 in region 4 may jump past the guard (side 0's piece 1
+// in region 7) into region 11; piece 9 stands in region 0, piece 3 in 15.
+void guard_and_jumper(GameState& g);
+
 class BoardPosition : public ::testing::Test {
 protected:
     BoardPosition();

@@ -241,12 +241,7 @@ TEST_F(MouseActions, InATurnTheHeldPieceIsRaisedUntilItMoves) {
 // up its guard and clicks it again to strike the jumper. Acknowledging
 // that result lets the guard go: the turn goes on with nothing held.
 TEST_F(MouseActions, AfterStrikingTheJumperNothingIsHeld) {
-    position([](GameState& g) {
-        put_pieces(g, 4, {12});
-        put_pieces(g, 7, {1});
-        put_pieces(g, 0, {9});
-        put_pieces(g, 15, {3});
-    }, 1);
+    position(guard_and_jumper, 1);
     EXPECT_EQ(act(1, 12, Click::region(11, 0)), Lines{"M 12 11 0"});
     EXPECT_EQ(act(0, Click::piece(1)), Lines{});
     EXPECT_EQ(on(0).selected_piece, 1);

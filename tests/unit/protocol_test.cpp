@@ -38,9 +38,14 @@ void set_protocol_texts() {
     for (int i = 0; i < STATUS_TEXTS; ++i)
         std::snprintf(game_texts.status_texts[i], GAME_TEXT_SIZE, "status %d", i);
     set_game_text(game_texts.score_format, "%d %d %d %d %d %d %d %d %d");
+    set_default_extra_texts(game_texts.extra_texts);
+    set_game_text(game_texts.extra_texts[TEXT_GAME_OVER], "over: %s %s %s %s");
 }
 
 const char* newest_line(const Instance& inst) { return inst.log.lines[inst.log.newest]; }
+const char* line_before_newest(const Instance& inst) {
+    return inst.log.lines[(inst.log.newest + LOG_LINES - 1) % LOG_LINES];
+}
 int newest_kind(const Instance& inst) { return inst.log.kinds[inst.log.newest]; }
 
 // ---------------------------------------------------------------- builders
@@ -360,7 +365,9 @@ TEST_F(Receiver, EveryMessageIsBuiltAndAppliedWithItsFields) {
              EXPECT_EQ(g.after_ack, AFTER_ACK_NEW_CHOICE);
              EXPECT_EQ(g.wins[0], 1);
              EXPECT_EQ(g.pieces[12].place, -1);
-             EXPECT_STREQ(newest_line(inst), "peer conceded");
+             EXPECT_STREQ(line_before_newest(inst), "peer conceded");
+             // Then how the game ended, as the peer's screen tells it.
+             EXPECT_STREQ(newest_line(inst), "over: the Wardens your opponent conceded You won. 1 0 1 1 0 1 0 0 0");
          }},
         {BUILD(send_status_request()), "?", 1, [](Receiver& r) { r.g.current_side = 1; },
          [](const GameState& g, const Instance& inst) {
@@ -583,7 +590,9 @@ TEST_F(Receiver, AConcessionAfterTheGameIsOverOnlyMarksItConceded) {
     Snapshot expected(inst);
     expected.game.conceded = 1;
     EXPECT_EQ(apply_peer_message(g, "V"), MessageResult::Ignored);
-    EXPECT_TRUE(expected.same_as(inst));
+    EXPECT_EQ(0, std::memcmp(&expected.game, &inst.game, sizeof inst.game));
+    // The log tells the end anew as the peer's screen tells it: conceded.
+    EXPECT_STREQ(newest_line(inst), "over: the Wardens your opponent conceded You won. 1 0 1 1 0 1 0 0 0");
 }
 
 TEST_F(Receiver, ChatStatusAndScoreStillWorkAfterTheGameIsOver) {

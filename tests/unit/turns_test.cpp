@@ -275,6 +275,27 @@ TEST_F(BoardPosition, StatusTextFollowsWhetherTheLocalPlayerMayAct) {
     EXPECT_STREQ(status_text(g), "status 21");
     g.phase = 12;
     EXPECT_STREQ(status_text(g), "") << "no text past the table";
+    // A fight's result, and the result after a game over, which has words of
+    // its own.
+    set_text(game_texts.extra_texts[TEXT_STATUS_GAME_OVER], "over, go on");
+    set_text(game_texts.extra_texts[TEXT_STATUS_GAME_OVER_WAIT], "over, wait");
+    struct Case {
+        int after_ack;
+        uint8_t done_here;
+        const char* status;
+    } cases[] = {
+        {AFTER_ACK_FINISH_FIGHT, 0, "status 6"},
+        {AFTER_ACK_FINISH_FIGHT, 1, "status 7"},
+        {AFTER_ACK_NEW_CHOICE, 0, "over, go on"},
+        {AFTER_ACK_NEW_CHOICE, 1, "over, wait"},
+    };
+    for (const Case& c : cases) {
+        g.phase = PHASE_RESULT;
+        g.after_ack = c.after_ack;
+        g.side_done[0] = g.side_done[1] = 0;
+        g.side_done[1] = c.done_here;  // this player plays side 1
+        EXPECT_STREQ(status_text(g), c.status) << c.after_ack << " " << int(c.done_here);
+    }
 }
 
 TEST(ScoreFormat, OnlyNineIntegerConversionsAreFilledIn) {
