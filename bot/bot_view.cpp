@@ -53,6 +53,25 @@ void reset_bot_memory(BotMemory& memory, int local_side, RandomState& own_rng) {
         memory.known[i] = i;
 }
 
+// What every view shows alike of the board's paths and of the cards.
+void copy_region_links(ViewRegion& vr, const Region& reg) {
+    vr.beside[0] = reg.beside_a;
+    vr.beside[1] = reg.beside_b;
+    vr.up[0] = reg.up_a;
+    vr.up[1] = reg.up_b;
+    vr.up[2] = reg.up_c;
+    vr.down[0] = reg.down_a;
+    vr.down[1] = reg.down_b;
+}
+
+void copy_cards(BotView& v, const GameState& g) {
+    for (int c = 0; c < CARD_COUNT; ++c) {
+        v.cards[c].side = c < SIDE_CARDS ? 0 : 1;
+        v.cards[c].value = g.cards[c].value;
+        v.cards[c].spent = g.cards[c].used != 0;
+    }
+}
+
 bool enemy_piece_shown(const GameState& g, int piece) {
     if (!valid_piece(piece)) return false;
     const Piece& p = g.pieces[piece];
@@ -108,20 +127,10 @@ BotView build_bot_view(const Instance& inst, const BotMemory& memory) {
         for (int k = 0; k < MAX_OCCUPANTS; ++k)
             vr.occupants[k] = k < vr.count ? view_id(memory, reg.occupants[k]) : -1;
         vr.owner = vr.count > 0 && valid_piece(reg.occupants[0]) ? piece_side(reg.occupants[0]) : -1;
-        vr.beside[0] = reg.beside_a;
-        vr.beside[1] = reg.beside_b;
-        vr.up[0] = reg.up_a;
-        vr.up[1] = reg.up_b;
-        vr.up[2] = reg.up_c;
-        vr.down[0] = reg.down_a;
-        vr.down[1] = reg.down_b;
+        copy_region_links(vr, reg);
     }
 
-    for (int c = 0; c < CARD_COUNT; ++c) {
-        v.cards[c].side = c < SIDE_CARDS ? 0 : 1;
-        v.cards[c].value = g.cards[c].value;
-        v.cards[c].spent = g.cards[c].used != 0;
-    }
+    copy_cards(v, g);
 
     const bool fighting = g.phase == PHASE_CHOOSE_TARGET || g.phase == PHASE_CHOOSE_CARDS ||
                           g.phase == PHASE_RESULT || g.phase == PHASE_CARD_MOVE ||

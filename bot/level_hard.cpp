@@ -46,19 +46,9 @@ BotView world_view(const GameState& g, int side) {
         vr.capacity = reg.capacity;
         for (int k = 0; k < MAX_OCCUPANTS; ++k) vr.occupants[k] = k < vr.count ? reg.occupants[k] : -1;
         vr.owner = vr.count > 0 ? piece_side(reg.occupants[0]) : -1;
-        vr.beside[0] = reg.beside_a;
-        vr.beside[1] = reg.beside_b;
-        vr.up[0] = reg.up_a;
-        vr.up[1] = reg.up_b;
-        vr.up[2] = reg.up_c;
-        vr.down[0] = reg.down_a;
-        vr.down[1] = reg.down_b;
+        copy_region_links(vr, reg);
     }
-    for (int c = 0; c < CARD_COUNT; ++c) {
-        v.cards[c].side = c < SIDE_CARDS ? 0 : 1;
-        v.cards[c].value = g.cards[c].value;
-        v.cards[c].spent = g.cards[c].used != 0;
-    }
+    copy_cards(v, g);
     v.attacker = v.defender = v.fighter[0] = v.fighter[1] = v.battle_region = -1;
     v.own_card = v.enemy_card = v.intercept_piece = -1;
     v.kept_card[0] = v.kept_card[1] = -1;
