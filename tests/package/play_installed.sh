@@ -67,6 +67,7 @@ run_dir "$work/snap"
 export HOME="$work/home"
 unset XDG_STATE_HOME
 
+not_shown() { ! shown "$@"; }
 count_printed() { grep -c -E -- "$2" "$work/$1/out"; }
 still_empty() { [ -z "$(ls -A "$empty")" ] || fail "$1 wrote into its working directory: $(ls -A "$empty")"; }
 # finished PID_VARIABLE WHAT: the process ends with status 0.
@@ -97,7 +98,10 @@ fi
 region=1
 for piece in 9 10 11 12 13; do
   click_on lineup piece $piece
-  click_on lineup region $region
+  # Picked up: the piece leaves its place in the lineup, and the regions
+  # where it may go are marked.
+  ok && { wait_for 30 not_shown lineup piece $piece || fail "piece $piece was not picked up"; }
+  click_now lineup region $region
   region=$((region + 1))
 done
 click_on deployment button 4  # ready

@@ -57,6 +57,16 @@ click_on() {
     fail "the window never showed $2 $3 as in scenario $1"
     return 1
   fi
+  click_now "$@"
+}
+
+# click_now SCENARIO KIND INDEX: a left click in the middle of the object
+# without waiting for its picture: for a region while a piece is held,
+# which the game marks where the piece may go (the board does not move).
+click_now() {
+  ok || return 1
+  crop=$(crop_of "$@")
+  [ -n "$crop" ] || { fail "no $2 $3 on the screen in scenario $1"; return 1; }
   point=$(echo "$crop" | awk -F'[x+]' '{ print int($3 + $1 / 2), int($4 + $2 / 2) }')
   xdotool mousemove --window "$window" $point click 1
   xdotool mousemove --window "$window" 0 0
