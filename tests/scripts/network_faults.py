@@ -64,6 +64,10 @@ def wait_until(seconds, test, step=0.02):
 class Game:
     """One run of the real program in a directory of its own."""
 
+    # Every game a row starts: whatever the row did, they are killed when it
+    # ends, so a failed row leaves no game holding the port for the next.
+    started = []
+
     def __init__(self, work, name, *args):
         self.dir = os.path.join(work, name)
         os.mkdir(self.dir)
@@ -77,6 +81,7 @@ class Game:
         self.proc = subprocess.Popen([EXE] + list(args), cwd=self.dir, stdin=subprocess.DEVNULL,
                                      stdout=self.out, stderr=subprocess.STDOUT)
         self.window = None
+        Game.started.append(self)
 
     def text(self):
         with open(self.out_path, "rb") as f:
@@ -269,7 +274,10 @@ def peer_killed(work, which):
     server.find_window()
     client = Game(work, "client_" + which, "-c:127.0.0.1", "-n:Bob")
     client.find_window()
-    client.move_to(600, 0)
+    # Side by side wherever the library first put them (one SDL centres
+    # its windows, one on top of the other).
+    server.move_to(0, 0)
+    client.move_to(640, 0)
     client.keys("Return")
     if not (server.printed("permission granted...", HANG_S) and client.printed("All OK I'm accepted!", HANG_S)):
         raise Failure("no handshake")
@@ -610,6 +618,10 @@ def main():
                 detail = str(e)
                 result = "FAIL"
                 failures += 1
+            finally:
+                for game in Game.started:
+                    game.stop()
+                Game.started.clear()
             print("%-40s %-24s %-6s %s (%.0f s)" % (name, expected, result, detail, time.monotonic() - start),
                   flush=True)
     finally:
