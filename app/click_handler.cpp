@@ -9,6 +9,7 @@
 #include "net/protocol.h"
 #include "rules/board.h"
 #include "rules/combat.h"
+#include "rules/roles.h"
 #include "rules/setup.h"
 #include "rules/special_cards.h"
 #include "rules/turns.h"
@@ -130,14 +131,14 @@ bool acknowledge_result(GameState& g, Instance& inst) {
 }
 
 void interception_declined(GameState& g, const Picks& picks) {
-    const bool guard_in_place = g.pieces[1].place == 7;
-    if (guard_in_place && picks.region(nullptr) != 11 && picks.piece() != g.attacker) return;
+    const bool guard_in_place = g.pieces[PIECE_GUARD].place == GUARD_REGION;
+    if (guard_in_place && picks.region(nullptr) != INTERCEPT_TO && picks.piece() != g.attacker) return;
     decline_intercept(g);
     send_decline_intercept();
 }
 
 bool interception(GameState& g, const Picks& picks) {
-    if (picks.piece() == 1 && g.pieces[1].place == 7) {
+    if (picks.piece() == PIECE_GUARD && g.pieces[PIECE_GUARD].place == GUARD_REGION) {
         intercept_jump(g);
         send_intercept_jump();
         return true;
@@ -167,7 +168,7 @@ bool fight_card(GameState& g, Instance& inst, const Picks& picks) {
 // Phase 6 only: side 1 decides these before any card is chosen, so no card
 // of side 0 can be on its way while the fight changes under it.
 bool defender_options(GameState& g, const Picks& picks) {
-    if (g.attacker == 11 && g.defender != 8) {
+    if (g.attacker == PIECE_RETREATS && g.defender != PIECE_UNMATCHED) {
         int slot = 0;
         const int r = picks.region(&slot);
         if (r >= 0 && can_retreat_to(g, 11, r)) {
@@ -176,7 +177,7 @@ bool defender_options(GameState& g, const Picks& picks) {
             return true;
         }
     }
-    if (g.defender == 9 && g.attacker != 8) {
+    if (g.defender == PIECE_KEY && g.attacker != PIECE_UNMATCHED) {
         int slot = 0;
         const int r = picks.region(&slot);
         if (r >= 0 && can_step_sideways_to(g, 9, r)) {
@@ -184,7 +185,7 @@ bool defender_options(GameState& g, const Picks& picks) {
             ability_move(g, 9, r, slot);
             return true;
         }
-        if (picks.board_piece() == 10 && pair_together(g)) {
+        if (picks.board_piece() == PIECE_SUBSTITUTE && pair_together(g)) {
             send_substitute_defender();
             substitute_defender(g);
             // Piece 10 now defends and the option is taken: the next test
@@ -194,9 +195,9 @@ bool defender_options(GameState& g, const Picks& picks) {
             return true;
         }
     }
-    if (g.defender == 10 && g.attacker != 8 && pair_together(g)) {
+    if (g.defender == PIECE_SUBSTITUTE && g.attacker != PIECE_UNMATCHED && pair_together(g)) {
         const int p = picks.board_piece();
-        if (p == 9 || p == 10) {
+        if (p == PIECE_KEY || p == PIECE_SUBSTITUTE) {
             send_substitute_defender();
             substitute_defender(g);
         }

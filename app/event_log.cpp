@@ -3,11 +3,10 @@
 #include "app/instance.h"
 #include "app/message_log.h"
 #include "data/game_data.h"
+#include "rules/roles.h"
 #include "rules/turns.h"
 
 namespace {
-
-constexpr int KEY_PIECE = 9;
 
 const char* piece_name(const GameState& g, int piece) {
     return piece >= 0 && piece < PIECE_COUNT ? g.pieces[piece].name : "";
@@ -34,7 +33,7 @@ GameEndWords game_end_words(const GameState& g, const GameOverEvent& e, int loca
     GameEndWords w{};
     w.winner = e.winner;
     w.how = static_cast<GameEndHow>(e.how);
-    w.key_piece = piece_name(g, KEY_PIECE);
+    w.key_piece = piece_name(g, PIECE_KEY);
     w.region = region_name(g, e.region);
     w.local_won = e.winner == local_side;
     w.local_conceded = e.conceded_by == local_side;

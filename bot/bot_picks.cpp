@@ -5,14 +5,10 @@
 #include "app/trace.h"
 #include "rules/board.h"
 #include "rules/combat.h"
+#include "rules/roles.h"
 #include "rules/special_cards.h"
 
 namespace {
-
-constexpr int GUARD_PIECE = 1;
-constexpr int GUARD_REGION = 7;
-constexpr int JUMP_TARGET = 11;
-constexpr int BARE_FIGHTER = 0;  // side 0's piece that may fight without cards
 
 bool on_board(const GameState& g, int piece) {
     return piece >= 0 && piece < PIECE_COUNT && g.pieces[piece].place >= 0 &&
@@ -123,10 +119,10 @@ void turn_picks(const Instance& inst, PickList& list) {
     }
     // The guard may still strike a piece that jumped past it in the last
     // turn, before this turn's move: piece 1 is taken up and clicked again.
-    if (own == 0 && g.intercept_piece >= 0 && g.pieces[GUARD_PIECE].place == GUARD_REGION) {
+    if (own == 0 && g.intercept_piece >= 0 && g.pieces[PIECE_GUARD].place == GUARD_REGION) {
         Pick& pick = list.add(view_of(PICK_INTERCEPT));
-        if (selected != GUARD_PIECE) click(pick, CLICK_PIECE, GUARD_PIECE);
-        click(pick, CLICK_PIECE, GUARD_PIECE);
+        if (selected != PIECE_GUARD) click(pick, CLICK_PIECE, PIECE_GUARD);
+        click(pick, CLICK_PIECE, PIECE_GUARD);
     }
 }
 
@@ -141,10 +137,10 @@ void card_picks(const Instance& inst, PickList& list) {
         v.card = k;
         click(list.add(v), CLICK_CARD, k);
     }
-    if (own == 0 && g.fighter_side0 == BARE_FIGHTER && g.card_returned == 0 && on_board(g, BARE_FIGHTER)) {
+    if (own == 0 && g.fighter_side0 == PIECE_NO_CARDS && g.card_returned == 0 && on_board(g, PIECE_NO_CARDS)) {
         PickView v = view_of(PICK_NO_CARDS);
-        v.piece = BARE_FIGHTER;
-        click(list.add(v), CLICK_PIECE, BARE_FIGHTER);
+        v.piece = PIECE_NO_CARDS;
+        click(list.add(v), CLICK_PIECE, PIECE_NO_CARDS);
     }
 }
 
@@ -156,7 +152,7 @@ void defender_option_picks(const Instance& inst, const BotMemory& memory, PickLi
         click(list.add(v), CLICK_PIECE, g.fighter_side0);
     }
     card_picks(inst, list);
-    if (g.attacker == 11 && g.defender != 8) {
+    if (g.attacker == PIECE_RETREATS && g.defender != PIECE_UNMATCHED) {
         for (int r = 0; r < REGION_COUNT; ++r) {
             if (!can_retreat_to(g, 11, r)) continue;
             PickView v = view_of(PICK_STEP);
@@ -165,7 +161,7 @@ void defender_option_picks(const Instance& inst, const BotMemory& memory, PickLi
             click(list.add(v), CLICK_REGION, r, 0);
         }
     }
-    if (g.defender == 9 && g.attacker != 8) {
+    if (g.defender == PIECE_KEY && g.attacker != PIECE_UNMATCHED) {
         for (int r = 0; r < REGION_COUNT; ++r) {
             if (!can_step_sideways_to(g, 9, r)) continue;
             PickView v = view_of(PICK_STEP);
@@ -174,7 +170,7 @@ void defender_option_picks(const Instance& inst, const BotMemory& memory, PickLi
             click(list.add(v), CLICK_REGION, r, 0);
         }
     }
-    if ((g.defender == 9 || g.defender == 10) && g.attacker != 8 && pair_together(g)) {
+    if ((g.defender == PIECE_KEY || g.defender == PIECE_SUBSTITUTE) && g.attacker != PIECE_UNMATCHED && pair_together(g)) {
         PickView v = view_of(PICK_SUBSTITUTE);
         v.piece = 10;
         click(list.add(v), CLICK_PIECE, 10);
@@ -199,11 +195,11 @@ void card_move_picks(const Instance& inst, PickList& list) {
 void interception_picks(const Instance& inst, PickList& list) {
     const GameState& g = inst.game;
     if (inst.local_side != 0) return;
-    const bool guard_in_place = g.pieces[GUARD_PIECE].place == GUARD_REGION;
+    const bool guard_in_place = g.pieces[PIECE_GUARD].place == GUARD_REGION;
     Pick& decline = list.add(view_of(PICK_DECLINE));
-    if (guard_in_place) click(decline, CLICK_REGION, JUMP_TARGET, 0);
+    if (guard_in_place) click(decline, CLICK_REGION, INTERCEPT_TO, 0);
     else click(decline, CLICK_NOTHING, -1);
-    if (guard_in_place && g.intercept_piece >= 0) click(list.add(view_of(PICK_INTERCEPT)), CLICK_PIECE, GUARD_PIECE);
+    if (guard_in_place && g.intercept_piece >= 0) click(list.add(view_of(PICK_INTERCEPT)), CLICK_PIECE, PIECE_GUARD);
 }
 
 void target_picks(const Instance& inst, const BotMemory& memory, PickList& list) {

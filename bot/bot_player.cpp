@@ -7,13 +7,13 @@
 #include "app/instance.h"
 #include "bot/bot_picks.h"
 #include "rules/lockstep.h"
+#include "rules/roles.h"
 
 namespace {
 
 // Fight cards chosen one after the other before a fight is taken for one
 // that cannot end.
 constexpr int MAX_CARDS_IN_A_ROW = 40;
-constexpr int SECOND_MOVE_CARD = 20;
 // How long the last game's result may wait for the peer's acknowledgement.
 constexpr int32_t LAST_RESULT_WAIT_MS = 3000;
 
@@ -24,10 +24,10 @@ bool game_over_shown(const GameState& g) { return g.phase == PHASE_RESULT && g.a
 // How the game just shown over was decided, as far as the board tells:
 // the loser's pieces have all been taken off by then.
 const char* how_decided(const GameState& g, int winner) {
-    if (winner == 1) return g.pieces[9].place == 15 ? "the key piece came home" : "side 0 lost its pieces or conceded";
+    if (winner == 1) return g.pieces[PIECE_KEY].place == SIDE0_HOME ? "the key piece came home" : "side 0 lost its pieces or conceded";
     int side0_in_region0 = 0;
-    for (int p = 0; p < SIDE_PIECES; ++p) side0_in_region0 += g.pieces[p].place == 0;
-    return side0_in_region0 == 4 ? "side 0 took side 1's home" : "the key piece fell or side 1 conceded";
+    for (int p = 0; p < SIDE_PIECES; ++p) side0_in_region0 += g.pieces[p].place == SIDE1_HOME;
+    return side0_in_region0 == HOME_HOLD ? "side 0 took side 1's home" : "the key piece fell or side 1 conceded";
 }
 
 bool count_reached(const BotPlayer& bot) {
@@ -167,7 +167,7 @@ bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms) {
     picks.erase(std::remove_if(picks.begin(), picks.end(),
                                [&](const Pick& p) {
                                    return (p.view.kind == PICK_ACCEPT_UNDO && !bot.offer_answerable) ||
-                                          (p.view.kind == PICK_SPECIAL && p.view.card == SECOND_MOVE_CARD &&
+                                          (p.view.kind == PICK_SPECIAL && p.view.card == CARD_SECOND_MOVE &&
                                            g.region_card_pending != 0);
                                }),
                 picks.end());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/random.h"
+#include "rules/roles.h"
 
 namespace {
 
@@ -11,30 +12,6 @@ namespace {
 constexpr double KEY_WORTH = 80.0;
 constexpr double WORTH[PIECE_COUNT] = {7, 5, 5, 8, 5, 6, 5, 6, 7, KEY_WORTH, 6, 4, 3, 2.5, 3, 2, 5, 6};
 constexpr double WIN = 1000.0;
-
-constexpr int KEY_PIECE = 9;
-constexpr int BODYGUARD = 10;
-constexpr int SIDE0_HOME = 15;  // side 1's key piece wins by entering it
-constexpr int SIDE1_HOME = 0;   // side 0 wins by holding it with exactly four
-constexpr int GUARD_PIECE = 1;  // side 0's piece that strikes the long jump
-constexpr int GUARD_REGION = 7;
-constexpr int JUMP_FROM = 4;
-constexpr int JUMP_TO = 11;
-constexpr int RETURNING_PIECE = 16;  // side 1's piece that card 21 brings back
-constexpr int RETURN_REGION = 11;
-
-// Cards by index.
-constexpr int SCOUT_CARD = 9;         // side 0: look at a region
-constexpr int RECALL_CARD = 10;       // side 0: call a piece home
-constexpr int SECOND_MOVE_CARD = 20;  // side 1: move again after a move without a fight
-constexpr int RETURN_CARD = 21;       // side 1: piece 16 comes back
-constexpr int STEP_ASIDE_CARD = 6;    // side 0's fighter steps aside
-constexpr int CANCEL_CARD = 7;        // side 0: cancels 16, 17 and 19
-constexpr int AGAIN_CARD_0 = 8;       // put aside to choose again among spent cards
-constexpr int BOTH_FALL_CARD = 16;    // side 1
-constexpr int RETREAT_CARD = 17;      // side 1's fighter retreats
-constexpr int NO_BONUS_CARD = 18;     // side 1: side 0's card adds nothing
-constexpr int AGAIN_CARD_1 = 19;
 
 // Position weights.
 constexpr double GUARD_BONUS = 12.0;       // side 0 holds a region next to its home
@@ -173,11 +150,11 @@ double reach_chance(const BotView& v, const Board& b, int x, int r) {
     const Candidates c = candidates(v, x);
     double p = 0.0;
     if (s == 0) {
-        if (beside_link(v, from, r)) p += chance_of(c, 4);
-        if (total(b, r) == 1 && held_by(b, r, 1)) p += chance_of(c, 5);
-        if (long_run(v, b, from, r)) p += chance_of(c, 6);
+        if (beside_link(v, from, r)) p += chance_of(c, PIECE_SIDEWAYS_STRIKE);
+        if (total(b, r) == 1 && held_by(b, r, 1)) p += chance_of(c, PIECE_LONE_STRIKE);
+        if (long_run(v, b, from, r)) p += chance_of(c, PIECE_LONG_RUN);
     } else {
-        if (beside_link(v, from, r) || step_link(v, 1, r, from)) p += chance_of(c, 17);
+        if (beside_link(v, from, r) || step_link(v, 1, r, from)) p += chance_of(c, PIECE_BACK_STRIKE);
     }
     return std::min(p, 1.0);
 }
@@ -260,8 +237,8 @@ struct Scorer {
 
     explicit Scorer(const BotView& view) : v(view), me(view.local_side) {
         if (me == 1) {
-            key_view = KEY_PIECE;
-            guard_view = BODYGUARD;
+            key_view = PIECE_KEY;
+            guard_view = PIECE_SUBSTITUTE;
         }
         for (int i = 0; i < PIECE_COUNT; ++i) exposure_loss[i] = 0.0;
         for (int i = base_piece(me); i < base_piece(me) + SIDE_PIECES; ++i)
@@ -279,10 +256,10 @@ struct Scorer {
         // Any enemy may be the key piece: one that could reach side 0's
         // home in side 1's next turn (two moves while its second-move card
         // is in hand) is a threat in proportion to that chance.
-        const int moves = v.cards[20].spent ? 1 : 2;
+        const int moves = v.cards[CARD_SECOND_MOVE].spent ? 1 : 2;
         for (int x = 0; x < PIECE_COUNT; ++x) {
             if (v.pieces[x].side != 1 || !valid_region(b.place[x])) continue;
-            const double key = chance_of(candidates(v, x), KEY_PIECE);
+            const double key = chance_of(candidates(v, x), PIECE_KEY);
             if (key == 0.0) continue;
             const int d = key_distance(v, b, b.place[x]);
             if (d <= moves) s -= KEY_THREAT * key;
@@ -321,7 +298,7 @@ struct Scorer {
         }
         for (int i = SIDE_PIECES; i < PIECE_COUNT; ++i) {
             const int r = b.place[i];
-            if (i == KEY_PIECE || !valid_region(r)) continue;
+            if (i == PIECE_KEY || !valid_region(r)) continue;
             s += ADVANCE_1 * view_row(r);
             s -= exposure_loss[i] * attack_chance(v, b, r);
         }
@@ -354,32 +331,29 @@ struct Fight {
 // The rules' outcome for given cards (-1: none), as the policy models it.
 void resolve(const BotView& v, const Fight& f, int c0, int c1, bool& dies0, bool& dies1) {
     dies0 = dies1 = false;
-    // The fixed match-ups, none against side 0's piece 8: 12 beats 4, 13
-    // beats 5, 14 beats 7, and 15 takes its foe down with it.
-    if (f.f0 != 8) {
-        if ((f.f1 == 12 && f.f0 == 4) || (f.f1 == 13 && f.f0 == 5) || (f.f1 == 14 && f.f0 == 7)) {
-            dies0 = true;
-            return;
-        }
-        if (f.f1 == 15) {
-            dies0 = dies1 = true;
-            return;
-        }
+    // The fixed match-ups, as the rules apply them.
+    if (sworn_foe_strikes(f.f0, f.f1)) {
+        dies0 = true;
+        return;
+    }
+    if (both_fall_before_cards(f.f0, f.f1)) {
+        dies0 = dies1 = true;
+        return;
     }
     if (f.first_strike) {
         dies1 = true;
         return;
     }
-    const bool blind = f.f0 == 3;  // side 0's piece 3 ignores cards
-    const bool cancel = c0 == CANCEL_CARD && !blind;
+    const bool blind = f.f0 == PIECE_IGNORES_CARDS;
+    const bool cancel = c0 == CARD_CANCEL && !blind;
     int b0 = bonus(v, c0);
     int b1 = bonus(v, c1);
-    if (c1 == AGAIN_CARD_1 && !cancel) b1 = again_bonus(v, 1, c1);
-    if (c0 == AGAIN_CARD_0 && !blind) b0 = again_bonus(v, 0, c0);
-    if (c1 == NO_BONUS_CARD || blind) b0 = 0;
-    if (c1 == RETREAT_CARD && !cancel && f.escape1) return;
-    if (c0 == STEP_ASIDE_CARD && !blind && f.escape0) return;
-    if (c1 == BOTH_FALL_CARD && !cancel) {
+    if (c1 == CARD_AGAIN_SIDE1 && !cancel) b1 = again_bonus(v, 1, c1);
+    if (c0 == CARD_AGAIN_SIDE0 && !blind) b0 = again_bonus(v, 0, c0);
+    if (c1 == CARD_NO_BONUS || blind) b0 = 0;
+    if (c1 == CARD_RETREAT && !cancel && f.escape1) return;
+    if (c0 == CARD_STEP_ASIDE && !blind && f.escape0) return;
+    if (c1 == CARD_BOTH_FALL && !cancel) {
         dies0 = dies1 = true;
         return;
     }
@@ -463,8 +437,8 @@ FightValue fight_value(const BotView& v, const Board& b, int own, int enemy, int
         f.f0 = me == 0 ? own : e;
         f.f1 = me == 0 ? e : own;
         const bool side0_attacks = (me == 0) == own_attacks;
-        f.first_strike = f.f0 == 7 && side0_attacks && v.first_fight;
-        f.bodyguard = bodyguard && f.f1 == BODYGUARD;
+        f.first_strike = f.f0 == PIECE_FIRST_STRIKE && side0_attacks && v.first_fight;
+        f.bodyguard = bodyguard && f.f1 == PIECE_SUBSTITUTE;
         f.escape0 = escape_sideways_at(v, b, r, 0);
         f.escape1 = retreat_from(v, b, r, 1);
 
@@ -494,11 +468,11 @@ FightValue fight_value(const BotView& v, const Board& b, int own, int enemy, int
         }
         // An attacked key piece of side 1 slips aside or is covered by its
         // bodyguard when it can (never against piece 8).
-        if (me == 0 && own_attacks && e == KEY_PIECE && own != 8) {
+        if (me == 0 && own_attacks && e == PIECE_KEY && own != PIECE_UNMATCHED) {
             double covered = escape_sideways_at(v, b, r, 1) ? 1.0 : 0.0;
             for (int x = 0; x < PIECE_COUNT && covered < 1.0; ++x)
                 if (x != enemy && v.pieces[x].side == 1 && b.place[x] == r)
-                    covered = std::min(1.0, covered + chance_of(candidates(v, x), BODYGUARD));
+                    covered = std::min(1.0, covered + chance_of(candidates(v, x), PIECE_SUBSTITUTE));
             const double kept = 1.0 - 0.6 * covered;
             best *= kept;
             best_win *= kept;
@@ -542,17 +516,17 @@ struct Policy {
     }
 
     bool wins_by_move(int piece, int r) const {
-        if (me() == 1) return piece == KEY_PIECE && r == SIDE0_HOME;
+        if (me() == 1) return piece == PIECE_KEY && r == SIDE0_HOME;
         return r == SIDE1_HOME && !held_by(board, r, 1) && board.count[r][0] == 3 && board.place[piece] != r;
     }
 
     // Side 1's jump from 4 to 11 past region 7 held by side 0: the guard
     // (piece 1), if that is who stands there, strikes the jumper down.
     double guard_strike(int piece, int r) const {
-        if (me() != 1 || board.place[piece] != JUMP_FROM || r != JUMP_TO || v.fallen[GUARD_PIECE]) return 0.0;
+        if (me() != 1 || board.place[piece] != INTERCEPT_FROM || r != INTERCEPT_TO || v.fallen[PIECE_GUARD]) return 0.0;
         const ViewRegion& watch = v.regions[GUARD_REGION];
         if (watch.count == 0 || watch.owner != 0) return 0.0;
-        const double guard = chance_of(candidates(v, watch.occupants[0]), GUARD_PIECE);
+        const double guard = chance_of(candidates(v, watch.occupants[0]), PIECE_GUARD);
         const Board lost = [&] {
             Board b = board;
             move_on(b, v, piece, -1);
@@ -590,7 +564,7 @@ struct Policy {
         move_on(both, v, foes.front(), -1);
         const double eagerness = std::min(3.0, memory.own_turns / 40.0);
         // A fight shows the key piece to the enemy, who will hunt it.
-        const double shown = me() == 1 && piece == KEY_PIECE ? KEY_SHOWN : 0.0;
+        const double shown = me() == 1 && piece == PIECE_KEY ? KEY_SHOWN : 0.0;
         return value + alive * (scorer.position(won) - now + eagerness) +
                first.own_falls * (scorer.position(lost) - now) + first.both_fall * (scorer.position(both) - now) +
                neither * (scorer.position(nobody_falls(piece, r, foes)) - now) + struck - shown;
@@ -631,21 +605,21 @@ struct Policy {
 
     double special(int card) const {
         switch (card) {
-        case SCOUT_CARD: {
+        case CARD_SCOUT: {
             double best = 0.0;
             for (int r = 1; r < REGION_COUNT; ++r) best = std::max(best, scouting_worth(r));
             // Looking costs no move: worth it whenever there is much to learn.
             return best >= 2.0 ? WIN / 2 : -WIN;
         }
-        case RECALL_CARD: {
+        case CARD_RECALL: {
             double best = -WIN;
             for (int p = 0; p < SIDE_PIECES; ++p)
                 if (valid_region(board.place[p]) && board.place[p] != SIDE0_HOME) best = std::max(best, moved(p, SIDE0_HOME));
             return best - 2.0;
         }
-        case SECOND_MOVE_CARD: {
+        case CARD_SECOND_MOVE: {
             if (v.region_card_pending) return -WIN;
-            const int at = board.place[KEY_PIECE];
+            const int at = board.place[PIECE_KEY];
             if (!valid_region(at)) return -WIN;
             // Two moves home in one turn: a free step next to side 0's home.
             for (int t : v.regions[at].up) {
@@ -654,11 +628,11 @@ struct Policy {
             }
             return memory.own_turns > 60 ? 1.0 : -WIN;
         }
-        case RETURN_CARD: {
-            if (!v.fallen[RETURNING_PIECE]) return -WIN;
+        case CARD_RETURN: {
+            if (!v.fallen[PIECE_RETURNING]) return -WIN;
             Board b = board;
-            move_on(b, v, RETURNING_PIECE, RETURN_REGION);
-            return 0.8 * WORTH[RETURNING_PIECE] + scorer.position(b) - now;
+            move_on(b, v, PIECE_RETURNING, RETURN_REGION);
+            return 0.8 * WORTH[PIECE_RETURNING] + scorer.position(b) - now;
         }
         default: return -WIN;
         }
@@ -678,14 +652,14 @@ struct Policy {
     double card(int c) const {
         // Choosing again among spent cards, the card that put itself aside
         // would only do so once more.
-        if (v.card_returned && (c == AGAIN_CARD_0 || c == AGAIN_CARD_1)) return -WIN / 2;
+        if (v.card_returned && (c == CARD_AGAIN_SIDE0 || c == CARD_AGAIN_SIDE1)) return -WIN / 2;
         const int own_view = v.fighter[me()];
         const int enemy_view = v.fighter[v.remote_side];
         if (own_view < 0 || enemy_view < 0) return 0.0;
         const int own = v.pieces[own_view].identity;
         CardSet mine;
         mine.card[mine.n++] = c;
-        const bool guard = v.substituted && own == BODYGUARD && v.defender == own_view;
+        const bool guard = v.substituted && own == PIECE_SUBSTITUTE && v.defender == own_view;
         const bool attacks = v.attacker == own_view;
         CardSet theirs = enemy_cards(v);
         if (c < 0) {
@@ -705,11 +679,11 @@ struct Policy {
     double substitute() const {
         const int enemy_view = v.fighter[0];
         if (enemy_view < 0) return -WIN;
-        const double fight = fight_value(v, board, BODYGUARD, enemy_view, v.battle_region, false,
+        const double fight = fight_value(v, board, PIECE_SUBSTITUTE, enemy_view, v.battle_region, false,
                                          cards_of(v, 1, false), enemy_cards(v), true)
                                  .value;
         // Standing in beside the key piece shows it to the enemy.
-        const bool shows_key = v.defender >= 0 && v.pieces[v.defender].identity == BODYGUARD;
+        const bool shows_key = v.defender >= 0 && v.pieces[v.defender].identity == PIECE_SUBSTITUTE;
         return fight - (shows_key ? 3.0 : 0.0);
     }
 
@@ -777,7 +751,7 @@ void make_plan(PolicyMemory& memory, int side, int game, RandomState& rng) {
         // fighters join it, the bodyguard and the rest stay home.
         const int roll = random_next(rng) % 4;
         const int key_region = roll < 2 ? 4 : (roll == 2 ? 3 : 5);
-        memory.plan[KEY_PIECE] = key_region;
+        memory.plan[PIECE_KEY] = key_region;
         int front[6] = {17, 16, 15, 11, 14, 12};
         shuffle(front, 6, rng);
         int taken = 0;

@@ -4,15 +4,14 @@
 
 #include "app/random.h"
 #include "bot/bot_policy.h"
+#include "rules/roles.h"
 
 namespace {
 
 // A score this high is a pick that wins the game at once.
 constexpr double WINNING_SCORE = 900.0;
 
-constexpr int KEY_PIECE = 9;
 constexpr int KEY_START = 1;
-constexpr int SIDE1_HOME = 0;  // a piece of side 0 that enters it stays there
 
 bool has_kind(const std::vector<PickView>& picks, PickKind kind) {
     return std::any_of(picks.begin(), picks.end(), [kind](const PickView& p) { return p.kind == kind; });
@@ -33,7 +32,7 @@ void lay_out_plan(PolicyMemory& policy, int side, int game, RandomState& rng) {
             if (policy.plan[p] < 0) policy.plan[p] = 15;
         return;
     }
-    policy.plan[KEY_PIECE] = KEY_START;
+    policy.plan[PIECE_KEY] = KEY_START;
     int front[4] = {17, 10, 16, 11};  // the strongest others, in a drawn order
     for (int i = 3; i > 0; --i) std::swap(front[i], front[random_next(rng) % (i + 1)]);
     for (int i = 0; i < 4; ++i) policy.plan[front[i]] = 2 + i;

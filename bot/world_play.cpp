@@ -2,13 +2,10 @@
 
 #include "rules/board.h"
 #include "rules/combat.h"
+#include "rules/roles.h"
 
 namespace {
 
-constexpr int KEY_PIECE = 9;
-constexpr int GUARD_PIECE = 1;
-constexpr int GUARD_REGION = 7;
-constexpr int AGAIN_CARDS[2] = {8, 19};  // put aside to choose again
 constexpr int MAX_SETTLE_STEPS = 40;
 
 bool on_board(const GameState& g, int piece) { return g.pieces[piece].place >= 0 && g.pieces[piece].place < REGION_COUNT; }
@@ -18,8 +15,8 @@ bool on_board(const GameState& g, int piece) { return g.pieces[piece].place >= 0
 int likely_card(const GameState& g, int side) {
     int best = -1, again = -1;
     for (int k = side * SIDE_CARDS; k < side * SIDE_CARDS + SIDE_CARDS; ++k) {
-        if (card_number(k) >= 9 || g.cards[k].used != g.card_returned) continue;
-        if (k == AGAIN_CARDS[side]) {
+        if (card_number(k) >= FIGHT_CARDS || g.cards[k].used != g.card_returned) continue;
+        if (k == CARD_AGAIN[side]) {
             again = k;
             continue;
         }
@@ -43,10 +40,10 @@ int likely_target(const GameState& g) {
 }
 
 bool defender_option(GameState& g) {
-    if (g.defender == KEY_PIECE && g.attacker != 8) {
+    if (g.defender == PIECE_KEY && g.attacker != PIECE_UNMATCHED) {
         for (int r = 0; r < REGION_COUNT; ++r)
-            if (can_step_sideways_to(g, KEY_PIECE, r)) {
-                ability_move(g, KEY_PIECE, r, 0);
+            if (can_step_sideways_to(g, PIECE_KEY, r)) {
+                ability_move(g, PIECE_KEY, r, 0);
                 return true;
             }
         if (pair_together(g)) {
@@ -85,7 +82,7 @@ bool settle_step(GameState& g) {
         return true;
     }
     case PHASE_INTERCEPTION:
-        if (g.pieces[GUARD_PIECE].place == GUARD_REGION) intercept_jump(g);
+        if (g.pieces[PIECE_GUARD].place == GUARD_REGION) intercept_jump(g);
         else decline_intercept(g);
         return true;
     case PHASE_DEFENDER_OPTION: return defender_option(g);

@@ -4,18 +4,10 @@
 #include "net/protocol.h"
 #include "rules/board.h"
 #include "rules/combat.h"
+#include "rules/roles.h"
 #include "rules/special_cards.h"
 
 namespace {
-
-constexpr int RECALL_REGION = 15;  // card 10 brings a piece of side 0 back here
-constexpr int GUARD_PIECE = 1;
-constexpr int GUARD_REGION = 7;
-constexpr int PIECE_UNMATCHED = 8;
-constexpr int PIECE_KEY = 9;
-constexpr int PIECE_SUBSTITUTE = 10;
-constexpr int PIECE_RETREATS = 11;
-constexpr int FIGHT_CARDS = 9;
 
 bool owned_by(const GameState& g, int piece, int side) { return g.pieces[piece].side == side; }
 
@@ -104,7 +96,7 @@ bool peer_could_send(const GameState& g, const Instance& inst, char letter, cons
     case 'H': return substitute_allowed(g, side);
     case 'K':
         return side == 0 && (g.phase == PHASE_INTERCEPTION || g.phase == PHASE_TURN) && g.intercept_piece >= 0 &&
-               g.pieces[GUARD_PIECE].place == GUARD_REGION;
+               g.pieces[PIECE_GUARD].place == GUARD_REGION;
     case 'M': return move_allowed(g, side, f);
     case 'P': return g.phase == PHASE_FIRST_PLAYER && g.side_choice[0] == -1;
     case 'R': return deployment_open(g, side) && f[0] == BUTTON_READY_SIDE0 + side && deployment_complete(g, side);

@@ -2,6 +2,7 @@
 
 #include "app/instance.h"
 #include "rules/combat.h"
+#include "rules/roles.h"
 #include "rules/turns.h"
 #include "scene/arrange.h"
 
@@ -36,12 +37,6 @@ const RegionLinks BOARD[REGION_COUNT] = {
     {5, 8, 2, 15, NONE, NONE, 11, 12, 13, NONE},
     {6, 6, 4, NONE, NONE, NONE, 13, 14, NONE, NONE},
 };
-
-constexpr int INTERCEPT_FROM = 4;
-constexpr int INTERCEPT_TO = 11;
-constexpr int GUARD_REGION = 7;
-constexpr int GUARD_PIECE = 1;
-constexpr int SIDE1_CARD_SECOND_MOVE = 20;
 
 bool valid_region(int region) { return region >= 0 && region < REGION_COUNT; }
 
@@ -88,10 +83,10 @@ bool special_reach(const GameState& g, int piece, int from, int target) {
     const Region& p = g.regions[from];
     const Region& t = g.regions[target];
     switch (piece) {
-    case 4: return beside(p, target) && region_owner(t) == 1;
-    case 5: return t.count == 1 && region_owner(t) == 1;
-    case 6: return region_owner(t) == 1 && long_reach(g, from, target);
-    case 17:
+    case PIECE_SIDEWAYS_STRIKE: return beside(p, target) && region_owner(t) == 1;
+    case PIECE_LONE_STRIKE: return t.count == 1 && region_owner(t) == 1;
+    case PIECE_LONG_RUN: return region_owner(t) == 1 && long_reach(g, from, target);
+    case PIECE_BACK_STRIKE:
         if (region_owner(t) != 0) return false;
         return beside(p, target) || one_of(from, t.up_a, t.up_b);
     default: return false;
@@ -221,7 +216,7 @@ bool move_piece(GameState& g, int piece, int region, int slot) {
     // into 11 is an ordinary attack.
     int guard = NONE;
     if (p.side == 1 && p.place == INTERCEPT_FROM && region == INTERCEPT_TO && region_owner(guard_region) == 0 &&
-        g.pieces[GUARD_PIECE].place != -1) {
+        g.pieces[PIECE_GUARD].place != -1) {
         g.intercept_piece = piece;
         guard = guard_region.occupants[0];
     } else {
@@ -244,7 +239,7 @@ bool move_piece(GameState& g, int piece, int region, int slot) {
     if (g.region_card_pending) {
         // A move that leads to a fight keeps the second-move card in hand.
         g.region_card_pending = 0;
-        return_card(g, SIDE1_CARD_SECOND_MOVE);
+        return_card(g, CARD_SECOND_MOVE);
     }
 
     if (g.intercept_piece == -1) {

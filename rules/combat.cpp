@@ -4,38 +4,13 @@
 #include "app/random.h"
 #include "rules/board.h"
 #include "rules/game_events.h"
+#include "rules/roles.h"
 #include "rules/setup.h"
 #include "rules/turns.h"
 #include "scene/arrange.h"
 
 namespace {
 
-// Pieces with rules of their own in a fight.
-constexpr int PIECE_NO_CARDS = 0;        // side 0: may fight without cards
-constexpr int PIECE_GUARD = 1;           // side 0: stops the jump from 4 to 11
-constexpr int PIECE_GOES_HOME = 2;       // side 0: goes home to region 13 after a win
-constexpr int PIECE_IGNORES_CARDS = 3;   // side 0: no card counts for it
-constexpr int PIECE_FIRST_STRIKE = 7;    // side 0: strikes first in the first fight of a turn
-constexpr int PIECE_UNMATCHED = 8;       // side 0: no match-up and no option of side 1 applies
-constexpr int PIECE_KEY = 9;             // side 1's key piece
-constexpr int PIECE_SUBSTITUTE = 10;     // side 1: may take piece 9's place
-constexpr int PIECE_RETREATS = 11;       // side 1: may retreat from its own attack
-constexpr int PIECE_STRIKES_BOTH = 15;   // side 1: both fighters fall at once
-constexpr int PIECE_CHOOSES_LAST = 16;   // side 1: chooses its card after side 0
-
-// Fight cards with effects.
-constexpr int CARD_STEP_ASIDE = 6;       // side 0
-constexpr int CARD_CANCEL = 7;           // side 0: cancels 16, 17 and 19
-constexpr int CARD_AGAIN_SIDE0 = 8;      // side 0: choose again among spent cards
-constexpr int CARD_BOTH_FALL = 16;       // side 1
-constexpr int CARD_RETREAT = 17;         // side 1
-constexpr int CARD_NO_BONUS = 18;        // side 1: side 0's card adds nothing
-constexpr int CARD_AGAIN_SIDE1 = 19;     // side 1: choose again among spent cards
-
-constexpr int SUBSTITUTE_BONUS = 3;
-constexpr int HOME_OF_PIECE_2 = 13;
-constexpr int GUARD_REGION = 7;
-constexpr int FIGHT_CARDS = 9;           // card numbers 0-8 of each side
 constexpr double PLAYED_CARD_Z = -45;    // as every played card
 constexpr double PLAYED_CARD_SCALE = 1.2;
 
@@ -160,16 +135,14 @@ bool strike_before_cards(GameState& g) {
     const int f0 = g.fighter_side0;
     const int f1 = g.fighter_side1;
     int rule = FIGHT_RULE_NONE;
-    if (f0 != PIECE_UNMATCHED) {
-        if ((f1 == 12 && f0 == 4) || (f1 == 13 && f0 == 5) || (f1 == 14 && f0 == 7)) {
-            strike_piece(g, f0, false);
-            rule = FIGHT_RULE_SWORN_FOE;
-        }
-        if (f1 == PIECE_STRIKES_BOTH) {
-            if (valid_piece(g.attacker)) strike_piece(g, g.attacker, false);
-            if (valid_piece(g.defender)) strike_piece(g, g.defender, false);
-            rule = FIGHT_RULE_FIRERAFT;
-        }
+    if (sworn_foe_strikes(f0, f1)) {
+        strike_piece(g, f0, false);
+        rule = FIGHT_RULE_SWORN_FOE;
+    }
+    if (both_fall_before_cards(f0, f1)) {
+        if (valid_piece(g.attacker)) strike_piece(g, g.attacker, false);
+        if (valid_piece(g.defender)) strike_piece(g, g.defender, false);
+        rule = FIGHT_RULE_FIRERAFT;
     }
     if (first_strike_comes(g) && on_board(g, f0) && valid_piece(f1)) {
         strike_piece(g, f1, false);
@@ -234,7 +207,7 @@ void turn_face_down(Piece& p) {
 // the way is blocked: piece 2 is lost at the region's edge.
 bool send_piece_2_home(GameState& g) {
     Piece& p2 = g.pieces[PIECE_GOES_HOME];
-    Region& home = g.regions[HOME_OF_PIECE_2];
+    Region& home = g.regions[GOES_HOME_REGION];
     if (region_owner(home) == 1 || home.count >= home.capacity) {
         push_keyframe(p2, 0.3);
         set_target_xy(p2, home.target.x, home.target.y - home.height / 2.1);
@@ -242,13 +215,13 @@ bool send_piece_2_home(GameState& g) {
         return false;
     }
     const int left = p2.place;
-    gather_region(g, HOME_OF_PIECE_2, 0.2);
+    gather_region(g, GOES_HOME_REGION, 0.2);
     if (instance().local_side != 0) turn_face_down(p2);
     remove_occupant(g.regions[left], PIECE_GOES_HOME);
     arrange_region(g, left, true);
     insert_occupant(home, PIECE_GOES_HOME, random_below(home.count + 1));
-    p2.place = HOME_OF_PIECE_2;
-    arrange_region(g, HOME_OF_PIECE_2, true);
+    p2.place = GOES_HOME_REGION;
+    arrange_region(g, GOES_HOME_REGION, true);
     return true;
 }
 
@@ -613,7 +586,7 @@ void finish_combat(GameState& g) {
     if (!on_board(g, g.attacker) || !on_board(g, g.defender)) g.first_fight = 0;
 
     if (valid_piece(g.fighter_side1) && !on_board(g, g.fighter_side1) && g.fighter_side0 == PIECE_GOES_HOME &&
-        on_board(g, PIECE_GOES_HOME) && g.pieces[PIECE_GOES_HOME].place != HOME_OF_PIECE_2) {
+        on_board(g, PIECE_GOES_HOME) && g.pieces[PIECE_GOES_HOME].place != GOES_HOME_REGION) {
         if (!send_piece_2_home(g)) {
             // Piece 2 is lost on its way: both players look at that
             // result and acknowledge once more before the turn goes on.

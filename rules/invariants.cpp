@@ -4,12 +4,11 @@
 #include <cstdio>
 
 #include "app/instance.h"
+#include "rules/roles.h"
 
 namespace {
 
 constexpr int TOKEN_COUNT = 3;
-constexpr int FIGHT_CARDS = 9;  // card numbers 0-8 of each side
-constexpr int KEPT_CARD[2] = {8, 19};
 
 bool within(int v, int low, int high) { return v >= low && v <= high; }
 bool is_piece(int v) { return within(v, 0, PIECE_COUNT - 1); }
@@ -76,8 +75,8 @@ void check_fields(Report& r, const GameState& g) {
         r.flag("side_done", s, g.side_done[s]);
         r.flag("retreat_allowed", s, g.retreat_allowed[s]);
         r.range("to_deploy", s, g.to_deploy[s], 0, SIDE_PIECES);
-        if (g.kept_card[s] != -1 && g.kept_card[s] != KEPT_CARD[s])
-            r.fail("kept_card[%d] = %d, not -1 or %d", s, g.kept_card[s], KEPT_CARD[s]);
+        if (g.kept_card[s] != -1 && g.kept_card[s] != CARD_AGAIN[s])
+            r.fail("kept_card[%d] = %d, not -1 or %d", s, g.kept_card[s], CARD_AGAIN[s]);
         if (g.wins[s] < 0 || g.losses[s] < 0) r.fail("score of side %d below zero", s);
     }
     // The first-player choice holds tokens (still there through the

@@ -4,12 +4,13 @@
 
 #include "rules/board.h"
 #include "rules/combat.h"
+#include "rules/roles.h"
 #include "rules/setup.h"
 #include "rules/turns.h"
 
 namespace {
 
-bool is_fight_card(int card) { return card_number(card) <= 8; }
+bool is_fight_card(int card) { return card_number(card) < FIGHT_CARDS; }
 
 // Fight cards whose effects need further decisions (moves aside, cards put
 // aside, both fighters removed) are played only when nothing else is left.
@@ -119,7 +120,7 @@ bool step(GameState& g, bool want_fight, int& moves_made) {
 }
 
 void deploy_side(GameState& g, int side, const std::function<void()>& after_action) {
-    const int home = side == 1 ? 0 : 15;
+    const int home = side == 1 ? SIDE1_HOME : SIDE0_HOME;
     // The other zone regions first, home last (where the rest may go by itself).
     for (int pass = 0; pass < 2; ++pass)
         for (int r = 0; r < REGION_COUNT; ++r) {

@@ -8,6 +8,7 @@
 #include "net/protocol.h"
 #include "rules/board.h"
 #include "rules/combat.h"
+#include "rules/roles.h"
 #include "rules/turns.h"
 #include "rules/view_queries.h"
 #include "scene/arrange.h"
@@ -19,8 +20,6 @@ constexpr double TOKEN_WIDTH = 246;
 constexpr double TOKEN_HEIGHT = 108;
 constexpr double TOKEN_GAP = 60;
 constexpr double PANEL_BUTTON_SIZE = 120;
-constexpr int SIDE1_HOME = 0;
-constexpr int SIDE0_HOME = 15;
 constexpr int HOME_QUOTA = 4;
 
 // A side's nine pieces (and the roster's copies) fill these cells in index order.
@@ -276,7 +275,7 @@ void layout_cards(GameState& g) {
     for (int k = 0; k < CARD_COUNT; ++k) {
         Card& c = g.cards[k];
         const int j = card_number(k);
-        const bool special = j >= 9;
+        const bool special = j >= FIGHT_CARDS;
         c.index = k;
         c.visible = 1;
         c.target.z = 0;

@@ -2,28 +2,19 @@
 
 #include "app/instance.h"
 #include "rules/board.h"
+#include "rules/roles.h"
 #include "rules/turns.h"
 #include "scene/arrange.h"
 
 namespace {
-
-constexpr int CARD_SCOUT = 9;          // side 0: look at a region of side 1
-constexpr int CARD_RECALL = 10;        // side 0: a piece goes back to region 15
-constexpr int CARD_SECOND_MOVE = 20;   // side 1: another move after a quiet one
-constexpr int CARD_RETURN = 21;        // side 1: piece 16 comes back in region 11
-
-constexpr int SIDE1_HOME = 0;
-constexpr int SIDE0_HOME = 15;
-constexpr int RETURN_REGION = 11;
-constexpr int RETURNING_PIECE = 16;
 
 bool is_free(const Region& r) { return r.count < r.capacity; }
 
 // Piece 16 comes back: it appears small in region 11, grows lifted while
 // the stack gathers around it, and the stack fans out again.
 void bring_back_piece_16(GameState& g) {
-    Piece& p = g.pieces[RETURNING_PIECE];
-    recall_piece(g, RETURNING_PIECE, RETURN_REGION);
+    Piece& p = g.pieces[PIECE_RETURNING];
+    recall_piece(g, PIECE_RETURNING, RETURN_REGION);
     p.target.scale = 0;
     gather_region(g, RETURN_REGION, 0.5);
     p.target.scale = 1;
@@ -54,7 +45,7 @@ bool can_play_special_card(const GameState& g, int card) {
         // which would spend card 20 and grant its move to the return.
         if (g.region_card_pending) return false;
         const Region& r = g.regions[RETURN_REGION];
-        return g.pieces[RETURNING_PIECE].place == -1 && is_free(r) && region_owner(r) != 0;
+        return g.pieces[PIECE_RETURNING].place == -1 && is_free(r) && region_owner(r) != 0;
     }
     default:
         return true;

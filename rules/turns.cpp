@@ -5,17 +5,11 @@
 #include "rules/board.h"
 #include "rules/combat.h"
 #include "rules/game_events.h"
+#include "rules/roles.h"
 #include "rules/score_format.h"
 #include "scene/arrange.h"
 
 namespace {
-
-constexpr int CARD_SECOND_MOVE = 20;  // side 1's card 20
-constexpr int CARD_RECALL = 10;       // side 0's card 10
-constexpr int KEY_PIECE = 9;          // side 1's key piece
-constexpr int SIDE1_HOME = 0;
-constexpr int SIDE0_HOME = 15;
-constexpr int HOME_HOLD = 4;          // side 0 wins holding side 1's home with exactly this many
 
 bool on_board(const Piece& p) { return p.place != -1; }
 
@@ -29,8 +23,8 @@ GameOverEvent decide_winner(const GameState& g) {
     bool side0_on_board = false;
     for (int i = 0; i < SIDE_PIECES; ++i) side0_on_board = side0_on_board || on_board(g.pieces[i]);
     if (!side0_on_board) e = {1, END_NO_PIECES_LEFT, -1, -1};
-    if (g.pieces[KEY_PIECE].place == SIDE0_HOME) e = {1, END_KEY_PIECE_HOME, SIDE0_HOME, -1};
-    if (!on_board(g.pieces[KEY_PIECE])) e = {0, END_KEY_PIECE_TAKEN, -1, -1};
+    if (g.pieces[PIECE_KEY].place == SIDE0_HOME) e = {1, END_KEY_PIECE_HOME, SIDE0_HOME, -1};
+    if (!on_board(g.pieces[PIECE_KEY])) e = {0, END_KEY_PIECE_TAKEN, -1, -1};
     return e;
 }
 

@@ -1,6 +1,7 @@
 #include "rules/view_queries.h"
 
 #include "app/instance.h"
+#include "rules/roles.h"
 #include "scene/picking.h"
 
 namespace {
@@ -45,11 +46,11 @@ int pick_roster_entry(const GameState& g, int x, int y) { return nearest(g.roste
 int pick_card(const GameState& g, int x, int y) { return first_hit(g.cards, CARD_COUNT, x, y, any_object); }
 
 int pick_combat_card(const GameState& g, int x, int y) {
-    return first_hit(g.cards, CARD_COUNT, x, y, [](int i) { return card_number(i) <= 8; });
+    return first_hit(g.cards, CARD_COUNT, x, y, [](int i) { return card_number(i) < FIGHT_CARDS; });
 }
 
 int pick_special_card(const GameState& g, int x, int y) {
-    return first_hit(g.cards, CARD_COUNT, x, y, [](int i) { return card_number(i) >= 9; });
+    return first_hit(g.cards, CARD_COUNT, x, y, [](int i) { return card_number(i) >= FIGHT_CARDS; });
 }
 
 int pick_button(const GameState& g, int x, int y) { return first_hit(g.buttons, BUTTON_COUNT, x, y, any_object); }

@@ -8,6 +8,7 @@
 
 #include "app/instance.h"
 #include "app/window_sdl.h"
+#include "rules/roles.h"
 #include "rules/view_queries.h"
 #include "scene/board_marks_gl.h"
 #include "scene/camera.h"
@@ -21,9 +22,6 @@
 int view_rotation = 0;
 
 namespace {
-
-constexpr int PUT_ASIDE_CARD_A = 19;
-constexpr int PUT_ASIDE_CARD_B = 8;
 
 // Facing from the flip angle: the front is toward the viewer when
 // trunc(flip + 90), reduced with the sign of the dividend, is at most 179.
@@ -266,11 +264,11 @@ void draw_game_objects(GameState& g) {
     const BoardMarks marks = board_marks(inst);
     draw_region_marks(g, marks);
     // The cards that can be put aside lie under everything else.
-    draw_scene_object(g.cards[PUT_ASIDE_CARD_A]);
-    draw_scene_object(g.cards[PUT_ASIDE_CARD_B]);
+    draw_scene_object(g.cards[CARD_AGAIN_SIDE1]);
+    draw_scene_object(g.cards[CARD_AGAIN_SIDE0]);
     draw_scene_object(g.card_back);
     for (int i = 0; i < CARD_COUNT; ++i)
-        if (i != PUT_ASIDE_CARD_A && i != PUT_ASIDE_CARD_B) draw_scene_object(g.cards[i]);
+        if (i != CARD_AGAIN_SIDE1 && i != CARD_AGAIN_SIDE0) draw_scene_object(g.cards[i]);
 
     for (Piece& p : g.pieces) update_pose(p);
     sort_draw_order(g, inst.draw_order, inst.local_side);
