@@ -358,7 +358,7 @@ void resolve(const BotView& v, const Fight& f, int c0, int c1, bool& dies0, bool
         return;
     }
     const int t0 = v.strength[f.f0] + b0;
-    const int t1 = v.strength[f.f1] + (f.bodyguard ? 3 : 0) + b1;
+    const int t1 = v.strength[f.f1] + (f.bodyguard ? SUBSTITUTE_BONUS : 0) + b1;
     if (t0 >= t1) dies1 = true;
     if (t0 <= t1) dies0 = true;
 }
