@@ -1,7 +1,6 @@
 // The roles of pieces, cards and regions that a rule treats apart, named
 // once. Every rule action, peer check and judgement of the computer player
-// that singles one out takes its name from here; no other file holds their
-// numbers.
+// that singles one out takes its name from here.
 //
 // Shared deterministic core: the values are indices into the game record
 // and the numbers the message lines carry, so they never change.
@@ -23,7 +22,7 @@ constexpr int PIECE_KEY = 9;             // side 1's key piece: side 0 wins by t
 constexpr int PIECE_SUBSTITUTE = 10;     // may take the key piece's place in a fight
 constexpr int PIECE_RETREATS = 11;       // may retreat from its own attack
 constexpr int PIECE_STRIKES_BOTH = 15;   // both fighters fall at once
-constexpr int PIECE_CHOOSES_LAST = 16;   // chooses its card after side 0; the returning card brings it back
+constexpr int PIECE_CHOOSES_LAST = 16;   // chooses its card after side 0
 constexpr int PIECE_BACK_STRIKE = 17;    // attacks a side-0 region beside it or one step behind it
 constexpr int PIECE_RETURNING = PIECE_CHOOSES_LAST;  // the piece CARD_RETURN brings back
 
