@@ -90,10 +90,19 @@ run_required() {
   say "stage $1: $(($(date +%s) - started)) s"
 }
 
+# A test stage's output also goes to $STAGE_LOGS/<stage>.log, so that a
+# failed run ends by repeating what failed (the start of a long run's
+# output may be out of sight).
+STAGE_LOGS="$BUILD_DIR/stage-logs"
 run_tests() {
   say "stage: $1"
   started=$(date +%s)
-  "stage_$1" || { say "stage $1 failed"; failed="$failed $1"; }
+  mkdir -p "$STAGE_LOGS"
+  { "stage_$1"; echo $? > "$STAGE_LOGS/$1.status"; } 2>&1 | tee "$STAGE_LOGS/$1.log"
+  if [ "$(cat "$STAGE_LOGS/$1.status")" != 0 ]; then
+    say "stage $1 failed"
+    failed="$failed $1"
+  fi
   say "stage $1: $(($(date +%s) - started)) s"
 }
 
@@ -107,6 +116,10 @@ run_tests fuzz
 run_tests package
 
 if [ -n "$failed" ]; then
+  for stage in $failed; do
+    say "what failed in stage $stage:"
+    "$TOP/.ci/failed_tests.sh" "$STAGE_LOGS/$stage.log"
+  done
   say "FAILED:$failed"
   exit 1
 fi
