@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/random.h"
+#include "rules/fight_outcome.h"
 #include "rules/roles.h"
 
 namespace {
@@ -328,39 +329,25 @@ struct Fight {
     bool escape1;        // side 1's fighter has a free region behind it
 };
 
-// The rules' outcome for given cards (-1: none), as the policy models it.
+// The rules' outcome for given cards (-1: none). A card put aside to
+// choose again counts as the best card the side could choose again.
 void resolve(const BotView& v, const Fight& f, int c0, int c1, bool& dies0, bool& dies1) {
-    dies0 = dies1 = false;
-    // The fixed match-ups, as the rules apply them.
-    if (sworn_foe_strikes(f.f0, f.f1)) {
-        dies0 = true;
-        return;
+    FightOutcome o = fight_before_cards({{f.f0, f.f1}, f.first_strike});
+    if (!fight_decided(o)) {
+        const int cards[2] = {c0, c1};
+        int value[2];
+        for (int s = 0; s < 2; ++s)
+            value[s] = card_chosen_again(s, cards, f.f0) ? again_bonus(v, s, cards[s]) : bonus(v, cards[s]);
+        o = fight_with_cards({{f.f0, f.f1},
+                              {v.strength[f.f0], v.strength[f.f1]},
+                              f.bodyguard,
+                              {c0, c1},
+                              {value[0], value[1]},
+                              f.escape0,
+                              f.escape1});
     }
-    if (both_fall_before_cards(f.f0, f.f1)) {
-        dies0 = dies1 = true;
-        return;
-    }
-    if (f.first_strike) {
-        dies1 = true;
-        return;
-    }
-    const bool blind = f.f0 == PIECE_IGNORES_CARDS;
-    const bool cancel = c0 == CARD_CANCEL && !blind;
-    int b0 = bonus(v, c0);
-    int b1 = bonus(v, c1);
-    if (c1 == CARD_AGAIN_SIDE1 && !cancel) b1 = again_bonus(v, 1, c1);
-    if (c0 == CARD_AGAIN_SIDE0 && !blind) b0 = again_bonus(v, 0, c0);
-    if (c1 == CARD_NO_BONUS || blind) b0 = 0;
-    if (c1 == CARD_RETREAT && !cancel && f.escape1) return;
-    if (c0 == CARD_STEP_ASIDE && !blind && f.escape0) return;
-    if (c1 == CARD_BOTH_FALL && !cancel) {
-        dies0 = dies1 = true;
-        return;
-    }
-    const int t0 = v.strength[f.f0] + b0;
-    const int t1 = v.strength[f.f1] + (f.bodyguard ? SUBSTITUTE_BONUS : 0) + b1;
-    if (t0 >= t1) dies1 = true;
-    if (t0 <= t1) dies0 = true;
+    dies0 = o.falls[0];
+    dies1 = o.falls[1];
 }
 
 double card_cost(const BotView& v, int card) {

@@ -3,6 +3,7 @@
 #include "app/instance.h"
 #include "app/random.h"
 #include "rules/board.h"
+#include "rules/fight_outcome.h"
 #include "rules/game_events.h"
 #include "rules/roles.h"
 #include "rules/setup.h"
@@ -27,12 +28,6 @@ bool side_has_fight_card(const GameState& g, int side, bool used) {
     for (int k = 0; k < FIGHT_CARDS; ++k)
         if ((g.cards[side * SIDE_CARDS + k].used != 0) == used) return true;
     return false;
-}
-
-// Card 7 cancels side 1's cards 16, 17 and 19, unless side 0's fighter is
-// piece 3, for which no card does anything.
-bool cancelled_by_card_7(const GameState& g, int c0) {
-    return c0 == CARD_CANCEL && g.fighter_side0 != PIECE_IGNORES_CARDS;
 }
 
 void show_result(GameState& g) {
@@ -113,19 +108,21 @@ void report_fallen(const GameState& g, bool with_cards, int rule) {
     report_fight(e);
 }
 
-// The rule that decided a fight played out with cards, if one did.
-int card_rule(const GameState& g, int c0, int c1) {
-    const bool piece_3 = g.fighter_side0 == PIECE_IGNORES_CARDS;
-    const bool card_7 = cancelled_by_card_7(g, c0);
-    const bool c0_adds = valid_card(c0) && g.cards[c0].value > 0;
-    if (c1 == CARD_BOTH_FALL && !card_7) return FIGHT_RULE_REED_BLAZE;
-    if (card_7 && (c1 == CARD_BOTH_FALL || c1 == CARD_RETREAT || c1 == CARD_AGAIN_SIDE1))
-        return FIGHT_RULE_CLEAR_LIGHT;
-    if (piece_3 && c0_adds) return FIGHT_RULE_UNMOVED;
-    if (c1 == CARD_NO_BONUS && c0_adds) return FIGHT_RULE_SALT;
-    if (g.fighter_side1 == PIECE_SUBSTITUTE && g.substituted) return FIGHT_RULE_BODYGUARD;
-    if (!valid_card(c0) && !valid_card(c1)) return FIGHT_RULE_STRENGTH_ALONE;
-    return FIGHT_RULE_NONE;
+// Takes the fighters the outcome says fall off the board: both in the
+// order attacker, defender; a tie of strengths (or a card that makes both
+// fall) side 0's fighter first.
+void strike_fallen(GameState& g, const FightOutcome& o) {
+    const int fighter[2] = {g.fighter_side0, g.fighter_side1};
+    if (o.falls[0] && o.falls[1] && o.rule == FIGHT_RULE_FIRERAFT) {
+        if (valid_piece(g.attacker)) strike_piece(g, g.attacker, false);
+        if (valid_piece(g.defender)) strike_piece(g, g.defender, false);
+        return;
+    }
+    const bool side0_first = o.falls[0] && o.falls[1] && o.rule == FIGHT_RULE_REED_BLAZE;
+    for (int k = 0; k < 2; ++k) {
+        const int s = side0_first ? k : 1 - k;
+        if (o.falls[s] && valid_piece(fighter[s])) strike_piece(g, fighter[s], false);
+    }
 }
 
 // The fixed match-ups and piece 7's first strike, which decide a fight
@@ -134,22 +131,10 @@ int card_rule(const GameState& g, int c0, int c1) {
 bool strike_before_cards(GameState& g) {
     const int f0 = g.fighter_side0;
     const int f1 = g.fighter_side1;
-    int rule = FIGHT_RULE_NONE;
-    if (sworn_foe_strikes(f0, f1)) {
-        strike_piece(g, f0, false);
-        rule = FIGHT_RULE_SWORN_FOE;
-    }
-    if (both_fall_before_cards(f0, f1)) {
-        if (valid_piece(g.attacker)) strike_piece(g, g.attacker, false);
-        if (valid_piece(g.defender)) strike_piece(g, g.defender, false);
-        rule = FIGHT_RULE_FIRERAFT;
-    }
-    if (first_strike_comes(g) && on_board(g, f0) && valid_piece(f1)) {
-        strike_piece(g, f1, false);
-        rule = FIGHT_RULE_FIRST_STRIKE;
-    }
+    const FightOutcome o = fight_before_cards({{f0, f1}, first_strike_comes(g)});
+    strike_fallen(g, o);
     const bool decided = !on_board(g, f0) || !on_board(g, f1);
-    if (decided) report_fallen(g, false, rule);
+    if (decided) report_fallen(g, false, o.rule);
     return decided;
 }
 
@@ -462,24 +447,19 @@ void resolve_combat(GameState& g) {
         g.card_back_shown = 0;
     }
 
-    int s1 = piece_value(g, g.fighter_side1);
-    int s0 = piece_value(g, g.fighter_side0);
-    const bool card_7 = cancelled_by_card_7(g, c0);
-    const bool piece_3 = g.fighter_side0 == PIECE_IGNORES_CARDS;
-
     // A card is put aside at most once per fight: a spent card 8 or 19
     // chosen again among the spent cards counts with its value (otherwise,
     // as the only spent card, it would be put aside for ever).
     const bool first_choice = !g.card_returned;
-    if (c1 == CARD_AGAIN_SIDE1 && first_choice && !card_7 && side_has_fight_card(g, 1, true)) {
+    const int cards[2] = {c0, c1};
+    if (first_choice && card_chosen_again(1, cards, g.fighter_side0) && side_has_fight_card(g, 1, true)) {
         step_back(g, CARD_AGAIN_SIDE1);
         g.phase = PHASE_CHOOSE_CARDS;
         g.kept_card[1] = CARD_AGAIN_SIDE1;
         g.side_choice[1] = -1;
         g.card_returned = 1;
     }
-    if (g.defender == PIECE_SUBSTITUTE && g.substituted) s1 += SUBSTITUTE_BONUS;
-    if (c0 == CARD_AGAIN_SIDE0 && first_choice && !piece_3 && side_has_fight_card(g, 0, true)) {
+    if (first_choice && card_chosen_again(0, cards, g.fighter_side0) && side_has_fight_card(g, 0, true)) {
         step_back(g, CARD_AGAIN_SIDE0);
         g.phase = PHASE_CHOOSE_CARDS;
         g.card_returned = 1;
@@ -492,28 +472,21 @@ void resolve_combat(GameState& g) {
         return;
     }
 
-    if (valid_card(c0) && g.cards[c0].value > 0 && c1 != CARD_NO_BONUS && !piece_3) s0 += g.cards[c0].value;
-    if (valid_card(c1) && g.cards[c1].value > 0) s1 += g.cards[c1].value;
-
-    g.retreat_allowed[0] = g.retreat_allowed[1] = 0;
-    if (c1 == CARD_RETREAT && !card_7 && has_retreat(g, g.fighter_side1)) {
-        g.retreat_allowed[1] = 1;
+    const FightWithCards fight{{g.fighter_side0, g.fighter_side1},
+                               {piece_value(g, g.fighter_side0), piece_value(g, g.fighter_side1)},
+                               g.substituted != 0,
+                               {c0, c1},
+                               {valid_card(c0) ? g.cards[c0].value : 0, valid_card(c1) ? g.cards[c1].value : 0},
+                               can_escape_sideways(g, g.fighter_side0),
+                               has_retreat(g, g.fighter_side1)};
+    const FightOutcome o = fight_with_cards(fight);
+    g.retreat_allowed[0] = o.steps_aside;
+    g.retreat_allowed[1] = o.retreats;
+    if (o.steps_aside || o.retreats) {
         g.phase = PHASE_CARD_MOVE;
-    }
-    if (c0 == CARD_STEP_ASIDE && !piece_3 && can_escape_sideways(g, g.fighter_side0)) {
-        g.retreat_allowed[0] = 1;
-        g.phase = PHASE_CARD_MOVE;
-    }
-    if (c1 == CARD_BOTH_FALL && !card_7 && g.phase != PHASE_CARD_MOVE) {
-        strike_piece(g, g.fighter_side0, false);
-        strike_piece(g, g.fighter_side1, false);
-    }
-
-    if (g.phase != PHASE_CARD_MOVE) {
-        // A tie takes both.
-        if (s0 >= s1) strike_piece(g, g.fighter_side1, false);
-        if (s0 <= s1) strike_piece(g, g.fighter_side0, false);
-        report_fallen(g, true, card_rule(g, c0, c1));
+    } else {
+        strike_fallen(g, o);
+        report_fallen(g, true, o.rule);
         show_result(g);
     }
     refresh_turn_cursor(g);
