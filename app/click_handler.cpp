@@ -336,7 +336,7 @@ void button_down(GameState& g, Instance& inst, int button, const Picks& picks, i
         // must not be taken for a fourth token.
         if (g.side_choice[1] != -1 || b < BUTTON_TOKEN_SECOND || b > BUTTON_TOKEN_CHANCE) return;
         send_choose_first_player(b);
-        choose_first_player(g, 1, b);
+        if (choose_first_player(g, 1, b)) send_new_game(g);
         return;
     }
     if (button == MOUSE_MIDDLE || button == MOUSE_RIGHT) {

@@ -187,7 +187,9 @@ void run_receiver_steps(GameState& g, Instance& inst, char letter, const int f[3
             retire_fallen_pieces(g);
             move_piece(g, f[0], f[1], f[2]);
             break;
-        case 'P': choose_first_player(g, 0, f[0]); break;
+        case 'P':
+            if (choose_first_player(g, 0, f[0])) send_new_game(g);
+            break;
         case 'R': declare_ready(g, f[0]); break;
         case 'S': play_special_card(g, f[0]); break;
         case 'U':

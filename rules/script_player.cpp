@@ -151,6 +151,7 @@ bool play_script(Instance& inst, ScriptStage stage, int side, int moves,
     // Token 1 asks to move first (side 0), token 0 to move second; this
     // instance starts the game as the server would.
     inst.is_server = true;
+    // Nobody to announce the new game to.
     choose_first_player(g, 1, side == 0 ? 1 : 0);
     choose_first_player(g, 0, side == 0 ? 0 : 1);
     after_action();

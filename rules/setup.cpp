@@ -5,7 +5,6 @@
 #include "app/instance.h"
 #include "app/random.h"
 #include "app/trace.h"
-#include "net/protocol.h"
 #include "rules/board.h"
 #include "rules/combat.h"
 #include "rules/roles.h"
@@ -133,13 +132,13 @@ void begin_first_player_choice(GameState& g) {
     refresh_turn_cursor(g);
 }
 
-void choose_first_player(GameState& g, int who, int token) {
-    if (who != 0 && who != 1) return;
+bool choose_first_player(GameState& g, int who, int token) {
+    if (who != 0 && who != 1) return false;
     g.side_choice[who] = token;
     if (token >= 0 && token < TOKEN_COUNT) raise_button(g.buttons[token], false);
     if (g.side_choice[1 - who] == -1) {
         refresh_turn_cursor(g);
-        return;
+        return false;
     }
     Instance& inst = instance();
     const int local_token = g.side_choice[1];
@@ -149,25 +148,27 @@ void choose_first_player(GameState& g, int who, int token) {
     else if (local_token == BUTTON_TOKEN_FIRST && remote_token == BUTTON_TOKEN_SECOND) local_side = 0;
     else if (local_token == BUTTON_TOKEN_CHANCE && remote_token == BUTTON_TOKEN_CHANCE) local_side = random_below(2);
 
+    bool announce = false;
     if (local_side >= 0) {
         inst.local_side = local_side;
         inst.remote_side = 1 - local_side;
-        new_game_or_stop(g);
+        announce = new_game_or_stop(g);
     } else {
         g.side_choice[0] = g.side_choice[1] = -1;
         for (int i = 0; i < TOKEN_COUNT; ++i) lower_button(g.buttons[i], false);
     }
     refresh_turn_cursor(g);
+    return announce;
 }
 
-void new_game_or_stop(GameState& g) {
+bool new_game_or_stop(GameState& g) {
     if (instance().is_server) {
         seed_random(g.game_seed);
-        send_new_game(g);
         start_new_game(g);
-    } else {
-        g.phase = PHASE_WAITING;
+        return true;
     }
+    g.phase = PHASE_WAITING;
+    return false;
 }
 
 void receive_new_game(GameState& g, int side, int seed) {

@@ -10,8 +10,13 @@ void prepare_game_state(GameState& g);
 void init_game_objects(GameState& g);
 void begin_first_player_choice(GameState& g);
 // who = 1: the local player chose; who = 0: the peer's "P" arrived.
-void choose_first_player(GameState& g, int who, int token);
-void new_game_or_stop(GameState& g);
+// True when the tokens made this instance, the server, seed and start a
+// new game: the caller then tells the peer (the "G" line), since no rule
+// action sends anything.
+bool choose_first_player(GameState& g, int who, int token);
+// The server seeds and starts a new game (true: the caller announces it);
+// the client waits for the server's announcement.
+bool new_game_or_stop(GameState& g);
 void start_new_game(GameState& g);
 void reseed_game_rng(GameState& g, int draws);
 // The client's receipt of "G side seed".

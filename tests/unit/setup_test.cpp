@@ -6,6 +6,7 @@
 
 #include "app/random.h"
 #include "app/trace.h"
+#include "net/protocol.h"
 #include "rules/board.h"
 #include "rules/setup.h"
 #include "tests/support/positions.h"
@@ -32,16 +33,18 @@ TEST_F(BoardPosition, TokenPairsDecideTheSides) {
             play_as(1);
             init_game_objects(g);
             begin_first_player_choice(g);
+            bool announce = false;
             if (local_first) {
-                choose_first_player(g, 1, c.local_token);
+                EXPECT_FALSE(choose_first_player(g, 1, c.local_token));
                 EXPECT_EQ(g.phase, PHASE_FIRST_PLAYER);
                 EXPECT_FALSE(local_may_act(g)) << "the local player has chosen";
-                choose_first_player(g, 0, c.remote_token);
+                announce = choose_first_player(g, 0, c.remote_token);
             } else {
-                choose_first_player(g, 0, c.remote_token);
+                EXPECT_FALSE(choose_first_player(g, 0, c.remote_token));
                 EXPECT_TRUE(local_may_act(g));
-                choose_first_player(g, 1, c.local_token);
+                announce = choose_first_player(g, 1, c.local_token);
             }
+            EXPECT_FALSE(announce) << "a client announces no game";
             if (c.local_side < 0) {
                 EXPECT_EQ(g.phase, PHASE_FIRST_PLAYER);
                 EXPECT_EQ(g.side_choice[0], -1);
@@ -55,7 +58,7 @@ TEST_F(BoardPosition, TokenPairsDecideTheSides) {
             }
         }
     }
-    EXPECT_EQ(sent, "") << "a client sends no G";
+    EXPECT_EQ(sent, "") << "no rule action sends a line";
 }
 
 // Tokens (2, 2): the server's draw decides, and the client takes the other
@@ -80,10 +83,13 @@ TEST(FirstPlayerChoice, ChanceIsDecidedByTheServer) {
             prepare_game_state(server.game);
             init_game_objects(server.game);
             begin_first_player_choice(server.game);
-            choose_first_player(server.game, 1, 2);
+            EXPECT_FALSE(choose_first_player(server.game, 1, 2));
             RandomState before = server.rng;
             const int expected_side = random_next(before) % 2;
-            choose_first_player(server.game, 0, 2);
+            // The caller announces the game the server has just started.
+            ASSERT_TRUE(choose_first_player(server.game, 0, 2));
+            EXPECT_EQ(line, "") << "the rule action itself sends nothing";
+            send_new_game(server.game);
             EXPECT_EQ(server.local_side, expected_side);
             EXPECT_EQ(server.game.phase, PHASE_DEPLOYMENT);
         }
@@ -95,8 +101,8 @@ TEST(FirstPlayerChoice, ChanceIsDecidedByTheServer) {
             ActiveInstance a(client);
             init_game_objects(client.game);
             begin_first_player_choice(client.game);
-            choose_first_player(client.game, 1, 2);
-            choose_first_player(client.game, 0, 2);
+            EXPECT_FALSE(choose_first_player(client.game, 1, 2));
+            EXPECT_FALSE(choose_first_player(client.game, 0, 2));
             EXPECT_EQ(client.game.phase, PHASE_WAITING);
             receive_new_game(client.game, side, seed);
             EXPECT_EQ(client.game.phase, PHASE_DEPLOYMENT);

@@ -346,10 +346,9 @@ TEST_F(BoardPosition, ScriptedGame) {
     begin_first_player_choice(g);
     ASSERT_EQ(g.phase, PHASE_FIRST_PLAYER);
 
-    choose_first_player(g, 1, BUTTON_TOKEN_FIRST);   // we ask to move first
-    choose_first_player(g, 0, BUTTON_TOKEN_SECOND);  // the peer's "P 0"
+    choose_first_player(g, 1, BUTTON_TOKEN_FIRST);                 // we ask to move first
+    ASSERT_TRUE(choose_first_player(g, 0, BUTTON_TOKEN_SECOND));  // the peer's "P 0": the server announces
     ASSERT_EQ(inst.local_side, 0);
-    EXPECT_EQ(sent, "G 1 " + std::to_string(g.game_seed) + "\n");
     ASSERT_EQ(g.phase, PHASE_DEPLOYMENT);
 
     // Side 0 here; side 1's deployment arrives as the peer's messages.
