@@ -8,6 +8,7 @@
 #include "data/game_data.h"
 #include "net/protocol.h"
 #include "rules/turns.h"
+#include "text/score_format.h"
 
 namespace {
 

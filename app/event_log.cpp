@@ -5,6 +5,7 @@
 #include "data/game_data.h"
 #include "rules/roles.h"
 #include "rules/turns.h"
+#include "text/score_format.h"
 
 namespace {
 

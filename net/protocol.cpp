@@ -17,6 +17,7 @@
 #include "rules/setup.h"
 #include "rules/special_cards.h"
 #include "rules/turns.h"
+#include "text/score_format.h"
 #include "scene/arrange.h"
 
 char message_buffer[MESSAGE_BUFFER_SIZE];

@@ -6,7 +6,6 @@
 #include "rules/combat.h"
 #include "rules/game_events.h"
 #include "rules/roles.h"
-#include "rules/score_format.h"
 #include "scene/arrange.h"
 
 namespace {
@@ -206,12 +205,4 @@ const char* status_text(const GameState& g) {
     if (g.phase == PHASE_RESULT && g.after_ack == AFTER_ACK_NEW_CHOICE)
         return game_texts.extra_texts[TEXT_STATUS_GAME_OVER + waits];
     return game_texts.status_texts[2 * g.phase + waits];
-}
-
-const char* score_text(const GameState& g) {
-    static char buffer[SCORE_TEXT_SIZE];
-    const int w0 = g.wins[0], w1 = g.wins[1], l0 = g.losses[0], l1 = g.losses[1];
-    const int values[SCORE_VALUES] = {w0 + w1, l0 + l1, w0 + w1 + l0 + l1, w0, l0, w0 + l0, w1, l1, w1 + l1};
-    format_score(buffer, sizeof buffer, game_texts.score_format, values);
-    return buffer;
 }

@@ -26,6 +26,7 @@
 #include "rules/script_player.h"
 #include "rules/setup.h"
 #include "rules/turns.h"
+#include "text/score_format.h"
 #include "scene/log_panel_gl.h"
 #include "scene/render_gl.h"
 #include "text/event_lines.h"

@@ -19,7 +19,7 @@
 
 #include "app/message_log.h"
 #include "rules/game_state.h"
-#include "rules/score_format.h"
+#include "text/score_format.h"
 #include "text/checked_format.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "data/game_data.h"
 #include "rules/board.h"
 #include "rules/combat.h"
-#include "rules/score_format.h"
+#include "text/score_format.h"
 #include "rules/setup.h"
 #include "rules/turns.h"
 #include "rules/view_queries.h"

@@ -3,10 +3,12 @@
 // shown as it stands, so no data file can make the formatting read past
 // its arguments.
 //
-// Shared deterministic core.
+// Text from the record; decides nothing.
 #pragma once
 
 #include <cstddef>
+
+#include "rules/game_state.h"
 
 constexpr int SCORE_VALUES = 9;
 constexpr int SCORE_TEXT_SIZE = 512;
@@ -18,3 +20,7 @@ bool score_format_valid(const char* format);
 
 // Writes the score line into buffer (always terminated, cut to size).
 void format_score(char* buffer, std::size_t size, const char* format, const int values[SCORE_VALUES]);
+
+// The score line; a score format without exactly nine integer conversions
+// is shown as it stands. The result lives in a buffer owned by the module.
+const char* score_text(const GameState& g);

@@ -1,7 +1,8 @@
-#include "rules/score_format.h"
+#include "text/score_format.h"
 
 #include <cstdio>
 
+#include "data/game_data.h"
 #include "text/checked_format.h"
 
 bool score_format_valid(const char* format) { return format_matches(format, "ddddddddd"); }
@@ -18,4 +19,12 @@ void format_score(char* buffer, std::size_t size, const char* format, const int 
     std::snprintf(buffer, size, format, values[0], values[1], values[2], values[3], values[4], values[5],
                   values[6], values[7], values[8]);
 #pragma GCC diagnostic pop
+}
+
+const char* score_text(const GameState& g) {
+    static char buffer[SCORE_TEXT_SIZE];
+    const int w0 = g.wins[0], w1 = g.wins[1], l0 = g.losses[0], l1 = g.losses[1];
+    const int values[SCORE_VALUES] = {w0 + w1, l0 + l1, w0 + w1 + l0 + l1, w0, l0, w0 + l0, w1, l1, w1 + l1};
+    format_score(buffer, sizeof buffer, game_texts.score_format, values);
+    return buffer;
 }
