@@ -13,7 +13,7 @@
 #include "rules/setup.h"
 #include "rules/special_cards.h"
 #include "rules/turns.h"
-#include "rules/view_queries.h"
+#include "scene/view_queries.h"
 #include "scene/arrange.h"
 
 namespace {

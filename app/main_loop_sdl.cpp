@@ -10,7 +10,7 @@
 #include "app/window_sdl.h"
 #include "net/connection_asio.h"
 #include "net/protocol.h"
-#include "rules/view_queries.h"
+#include "scene/view_queries.h"
 #include "scene/render_gl.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "rules/combat.h"
 #include "rules/roles.h"
 #include "rules/turns.h"
-#include "rules/view_queries.h"
+#include "scene/view_queries.h"
 #include "scene/arrange.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/instance.h"
 #include "app/window_sdl.h"
 #include "rules/roles.h"
-#include "rules/view_queries.h"
+#include "scene/view_queries.h"
 #include "scene/board_marks_gl.h"
 #include "scene/camera.h"
 #include "scene/log_panel_gl.h"

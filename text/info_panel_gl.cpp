@@ -10,7 +10,7 @@
 #include "app/instance.h"
 #include "app/message_log.h"
 #include "app/window_sdl.h"
-#include "rules/view_queries.h"
+#include "scene/view_queries.h"
 #include "scene/camera.h"
 #include "text/status_line_gl.h"
 #include "text/text_sdl.h"

@@ -43,7 +43,7 @@
 #include "app/trace.h"
 #include "app/window_sdl.h"
 #include "rules/board.h"
-#include "rules/view_queries.h"
+#include "scene/view_queries.h"
 #include "scene/pictures_sdl.h"
 #include "scene/png_writer.h"
 #include "scene/render_gl.h"

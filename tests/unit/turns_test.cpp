@@ -13,7 +13,7 @@
 #include "text/score_format.h"
 #include "rules/setup.h"
 #include "rules/turns.h"
-#include "rules/view_queries.h"
+#include "scene/view_queries.h"
 #include "scene/arrange.h"
 #include "tests/support/positions.h"
 

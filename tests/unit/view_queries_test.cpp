@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "rules/view_queries.h"
+#include "scene/view_queries.h"
 #include "tests/support/positions.h"
 
 namespace {

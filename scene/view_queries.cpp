@@ -1,4 +1,4 @@
-#include "rules/view_queries.h"
+#include "scene/view_queries.h"
 
 #include "app/instance.h"
 #include "rules/roles.h"

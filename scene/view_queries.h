@@ -1,8 +1,8 @@
 // What lies under the mouse, hover, draw order, running animations and the
 // board-centre helpers.
 //
-// Shared core: pure arithmetic over the screen rectangles of the last
-// frame; drawing itself is done by the frame code.
+// Per-instance scene, no window: pure arithmetic over the screen rectangles
+// of the last frame; drawing itself is done by the frame code.
 #pragma once
 
 #include "rules/game_state.h"
