@@ -98,6 +98,7 @@ if ok; then
 fi
 
 if ok; then
+  wait_for "$HANG" as_drawn tokens button 0 || fail "the token to move second is not shown"
   click tokens button 0  # move second: this player takes side 1
   wait_for "$HANG" applied "P 0" || fail "the computer player did not receive the token"
   wait_for "$HANG" printed gui "^Srand:" || fail "no game started"
