@@ -74,20 +74,28 @@ bool defender_chooses_first(const GameState& g) {
     return false;
 }
 
-// The fighters as the fight counted them; the cards only when they were
-// played out (resolved), each with what it added.
+// The fight as it stands in the record, with the cards chosen (with_cards)
+// or none; a fighter missing from the record has no way out.
+FightWithCards fight_in_record(const GameState& g, bool with_cards) {
+    const int c0 = with_cards && valid_card(g.side_choice[0]) ? g.side_choice[0] : -1;
+    const int c1 = with_cards && valid_card(g.side_choice[1]) ? g.side_choice[1] : -1;
+    return {{g.fighter_side0, g.fighter_side1},
+            {piece_value(g, g.fighter_side0), piece_value(g, g.fighter_side1)},
+            g.substituted != 0,
+            {c0, c1},
+            {c0 >= 0 ? g.cards[c0].value : 0, c1 >= 0 ? g.cards[c1].value : 0},
+            valid_piece(g.fighter_side0) && can_escape_sideways(g, g.fighter_side0),
+            valid_piece(g.fighter_side1) && has_retreat(g, g.fighter_side1)};
+}
+
+// The fighters as the fight counted them (the stand-in's bonus included);
+// the cards only when they were played out (resolved), each with what it
+// added.
 FightEvent fight_event(const GameState& g, bool with_cards, int rule) {
-    const int c0 = with_cards ? g.side_choice[0] : -1;
-    const int c1 = with_cards ? g.side_choice[1] : -1;
+    const FightWithCards fight = fight_in_record(g, with_cards);
+    const FightOutcome o = fight_with_cards(fight);
     FightSide sides[2];
-    for (int s = 0; s < 2; ++s) {
-        const int piece = s == 0 ? g.fighter_side0 : g.fighter_side1;
-        const int card = s == 0 ? c0 : c1;
-        int value = valid_card(card) && g.cards[card].value > 0 ? g.cards[card].value : 0;
-        if (s == 0 && (c1 == CARD_NO_BONUS || piece == PIECE_IGNORES_CARDS)) value = 0;
-        sides[s] = {piece, piece_value(g, piece), valid_card(card) ? card : -1, value};
-    }
-    if (g.fighter_side1 == PIECE_SUBSTITUTE && g.substituted) sides[1].strength += SUBSTITUTE_BONUS;
+    for (int s = 0; s < 2; ++s) sides[s] = {fight.fighter[s], o.total[s] - o.added[s], fight.card[s], o.added[s]};
     const bool attacker_side0 = valid_piece(g.attacker) && piece_side(g.attacker) == 0;
     FightEvent e{};
     e.attacker = sides[attacker_side0 ? 0 : 1];
@@ -472,14 +480,7 @@ void resolve_combat(GameState& g) {
         return;
     }
 
-    const FightWithCards fight{{g.fighter_side0, g.fighter_side1},
-                               {piece_value(g, g.fighter_side0), piece_value(g, g.fighter_side1)},
-                               g.substituted != 0,
-                               {c0, c1},
-                               {valid_card(c0) ? g.cards[c0].value : 0, valid_card(c1) ? g.cards[c1].value : 0},
-                               can_escape_sideways(g, g.fighter_side0),
-                               has_retreat(g, g.fighter_side1)};
-    const FightOutcome o = fight_with_cards(fight);
+    const FightOutcome o = fight_with_cards(fight_in_record(g, true));
     g.retreat_allowed[0] = o.steps_aside;
     g.retreat_allowed[1] = o.retreats;
     if (o.steps_aside || o.retreats) {

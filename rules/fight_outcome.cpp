@@ -55,9 +55,10 @@ FightOutcome fight_with_cards(const FightWithCards& f) {
     const bool c0_adds = valid_card(c0) && f.card_value[0] > 0;
     const bool c1_adds = valid_card(c1) && f.card_value[1] > 0;
 
-    o.total[0] = f.strength[0] + (c0_adds && c1 != CARD_NO_BONUS && !ignores_cards ? f.card_value[0] : 0);
-    o.total[1] = f.strength[1] + (f.fighter[1] == PIECE_SUBSTITUTE && f.substituted ? SUBSTITUTE_BONUS : 0) +
-                 (c1_adds ? f.card_value[1] : 0);
+    o.added[0] = c0_adds && c1 != CARD_NO_BONUS && !ignores_cards ? f.card_value[0] : 0;
+    o.added[1] = c1_adds ? f.card_value[1] : 0;
+    o.total[0] = f.strength[0] + o.added[0];
+    o.total[1] = f.strength[1] + (f.fighter[1] == PIECE_SUBSTITUTE && f.substituted ? SUBSTITUTE_BONUS : 0) + o.added[1];
     o.rule = card_rule(f, cancel, ignores_cards, c0_adds);
 
     o.retreats = c1 == CARD_RETREAT && !cancel && f.can_retreat;

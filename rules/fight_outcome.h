@@ -29,7 +29,8 @@ struct FightOutcome {
     bool falls[2];     // side 0's, side 1's fighter leaves the board
     bool steps_aside;  // side 0's fighter steps aside: nobody falls
     bool retreats;     // side 1's fighter retreats: nobody falls
-    int total[2];      // the strengths compared (cards counted), with cards only
+    int total[2];      // the strengths compared (stand-in bonus and cards counted), with cards only
+    int added[2];      // what each side's card added to its total, with cards only
     int rule;          // the FightRule that decided, FIGHT_RULE_NONE when none did
 };
 

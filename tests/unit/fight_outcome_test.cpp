@@ -44,15 +44,16 @@ struct CardCase {
     bool escape0, escape1;
     bool falls0, falls1, steps_aside, retreats;
     int total0, total1;
+    int added0, added1;  // what each card added
 };
 
 const CardCase CARD_CASES[] = {
-    {"a tie takes both", 0, 2, 11, 2, false, true, true, true, true, false, false, 7, 7},
-    {"the bodyguard's bonus counts", 0, 2, 11, 0, true, true, true, true, false, false, false, 7, 8},
-    {"a card of no value adds nothing", 0, -3, -1, 0, false, true, true, true, true, false, false, 5, 5},
-    {"step aside and retreat at once", 6, 0, 17, 0, false, true, true, false, false, true, true, 5, 5},
-    {"no way to step aside: the strengths decide", 6, 1, 11, 0, false, false, true, false, true, false, false, 6, 5},
-    {"the card 18 takes the other card's value", 0, 4, 18, 0, false, true, true, true, true, false, false, 5, 5},
+    {"a tie takes both", 0, 2, 11, 2, false, true, true, true, true, false, false, 7, 7, 2, 2},
+    {"the bodyguard's bonus counts", 0, 2, 11, 0, true, true, true, true, false, false, false, 7, 8, 2, 0},
+    {"a card of no value adds nothing", 0, -3, -1, 0, false, true, true, true, true, false, false, 5, 5, 0, 0},
+    {"step aside and retreat at once", 6, 0, 17, 0, false, true, true, false, false, true, true, 5, 5, 0, 0},
+    {"no way to step aside: the strengths decide", 6, 1, 11, 0, false, false, true, false, true, false, false, 6, 5, 1, 0},
+    {"the card 18 takes the other card's value", 0, 4, 18, 0, false, true, true, true, true, false, false, 5, 5, 0, 0},
 };
 
 TEST(FightOutcome, WithCards) {
@@ -67,6 +68,8 @@ TEST(FightOutcome, WithCards) {
         EXPECT_EQ(c.retreats, o.retreats);
         EXPECT_EQ(c.total0, o.total[0]);
         EXPECT_EQ(c.total1, o.total[1]);
+        EXPECT_EQ(c.added0, o.added[0]);
+        EXPECT_EQ(c.added1, o.added[1]);
     }
 }
 
