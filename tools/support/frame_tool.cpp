@@ -93,12 +93,18 @@ void close_frame_window() {
     SDL_Quit();
 }
 
-bool save_frame(const std::string& path) {
+std::vector<uint8_t> frame_rgb() {
     const int w = display.window_width, h = display.window_height;
     std::vector<uint8_t> up(static_cast<size_t>(w) * h * 3), down(up.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, up.data());
     const size_t row = static_cast<size_t>(w) * 3;
     for (int y = 0; y < h; ++y) std::memcpy(&down[row * y], &up[row * (h - 1 - y)], row);
-    return write_png(path.c_str(), w, h, 3, down.data(), static_cast<int>(row));
+    return down;
+}
+
+bool save_frame(const std::string& path) {
+    const std::vector<uint8_t> rgb = frame_rgb();
+    return write_png(path.c_str(), display.window_width, display.window_height, 3, rgb.data(),
+                     display.window_width * 3);
 }

@@ -4,7 +4,9 @@
 // the drawn frame written as a PNG. Needs a display.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // PATH made absolute against the working directory.
 std::string absolute_path(const std::string& path);
@@ -26,5 +28,7 @@ void remove_run_directory(const std::string& dir);
 bool open_frame_window(const char* tool, int width, int height);
 void close_frame_window();
 
+// The window's last drawn frame as RGB bytes, top row first.
+std::vector<uint8_t> frame_rgb();
 // The window's last drawn frame, top row first, as a PNG file.
 bool save_frame(const std::string& path);
