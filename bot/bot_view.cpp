@@ -1,6 +1,5 @@
 #include "bot/bot_view.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "app/instance.h"
@@ -14,13 +13,6 @@ bool valid_piece(int p) { return p >= 0 && p < PIECE_COUNT; }
 bool valid_region(int r) { return r >= 0 && r < REGION_COUNT; }
 
 int first_of_side(int side) { return side == 0 ? 0 : SIDE_PIECES; }
-
-// A face-down piece shows its back; flip 0 (or a whole turn) shows its
-// front, and a ghost shows the front through the back.
-bool shows_front(const SceneObject& obj) {
-    const double turned = std::fmod(std::fabs(obj.target.flip), 360.0);
-    return turned == 0.0 || obj.target.ghost != 0.0;
-}
 
 int view_id(const BotMemory& memory, int piece) { return valid_piece(piece) ? memory.view_of[piece] : -1; }
 
@@ -72,12 +64,6 @@ void copy_cards(BotView& v, const GameState& g) {
     }
 }
 
-bool enemy_piece_shown(const GameState& g, int piece) {
-    if (!valid_piece(piece)) return false;
-    const Piece& p = g.pieces[piece];
-    return p.visible && p.target.brightness != 0.0 && shows_front(p);
-}
-
 void observe_game(BotMemory& memory, const Instance& inst, RandomState& own_rng) {
     const GameState& g = inst.game;
     const bool new_game = g.phase == PHASE_DEPLOYMENT && memory.last_phase != PHASE_DEPLOYMENT;
@@ -87,7 +73,8 @@ void observe_game(BotMemory& memory, const Instance& inst, RandomState& own_rng)
     for (int piece = 0; piece < PIECE_COUNT; ++piece) {
         if (g.pieces[piece].side == inst.local_side) continue;
         if (g.pieces[piece].place < 0) continue;  // the lineup and the fallen
-        if (enemy_piece_shown(g, piece)) memory.known[memory.view_of[piece]] = piece;
+        // What the record says this player has seen, as its screen shows it.
+        if (piece_shown_to(g, piece, inst.local_side)) memory.known[memory.view_of[piece]] = piece;
     }
 }
 

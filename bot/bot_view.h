@@ -93,12 +93,10 @@ struct BotMemory {
 
 // A fresh game: a new shuffle of the enemy's view ids, nothing known.
 void reset_bot_memory(BotMemory& memory, int local_side, RandomState& own_rng);
-// Whether an enemy piece is shown face up on this instance's screen.
 // The board's paths of one region and every card, as every view shows them.
 void copy_region_links(ViewRegion& vr, const Region& reg);
 void copy_cards(BotView& v, const GameState& g);
 
-bool enemy_piece_shown(const GameState& g, int piece);
 // Records every enemy piece shown face up now; also starts a new memory
 // when a new game has begun or the sides changed.
 void observe_game(BotMemory& memory, const Instance& inst, RandomState& own_rng);

@@ -224,8 +224,14 @@ bool move_piece(GameState& g, int piece, int region, int slot) {
     }
 
     const bool already_there = p.place == region;
-    if (already_there) confront_region(g, piece);
-    else relocate_piece(g, piece, region, slot);
+    if (already_there) {
+        confront_region(g, piece);
+        mark_seen_after_move(g, piece, true);
+    } else {
+        const bool into_enemies = region_owner(g.regions[region]) == 1 - p.side;
+        relocate_piece(g, piece, region, slot);
+        mark_seen_after_move(g, piece, into_enemies);
+    }
 
     if (check_game_over(g)) return false;
 
@@ -257,7 +263,11 @@ bool move_piece(GameState& g, int piece, int region, int slot) {
 
     g.phase = PHASE_INTERCEPTION;
     conceal_piece(g, piece);
-    if (p.opponent >= 0 && p.opponent < PIECE_COUNT) conceal_piece(g, p.opponent);
+    hide_from_opponent(g, piece);
+    if (p.opponent >= 0 && p.opponent < PIECE_COUNT) {
+        conceal_piece(g, p.opponent);
+        hide_from_opponent(g, p.opponent);
+    }
     g.attacker = piece;
     if (instance().local_side == 0 && guard >= 0 && guard < PIECE_COUNT) {
         Piece& q = g.pieces[guard];
@@ -266,4 +276,17 @@ bool move_piece(GameState& g, int piece, int region, int slot) {
     }
     refresh_turn_cursor(g);
     return false;
+}
+
+void mark_seen_after_move(GameState& g, int piece, bool among_enemies) {
+    const int opponent = g.pieces[piece].opponent;
+    if (opponent >= 0 && opponent < PIECE_COUNT) {
+        // Engaged with the one enemy there: both are shown.
+        show_to_opponent(g, piece);
+        show_to_opponent(g, opponent);
+    } else if (!among_enemies) {
+        // Moved among its own or into a free region: its new place in the
+        // stack stays hidden from the opponent.
+        hide_from_opponent(g, piece);
+    }
 }

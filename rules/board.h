@@ -28,3 +28,7 @@ bool faces_several_enemies(const GameState& g, int piece);
 // The move of a turn, the recall move and a fight's continuation.
 // True when it stopped in phase 1 for the choice of a target.
 bool move_piece(GameState& g, int piece, int region, int slot);
+// Who sees a piece that has just moved: engaged with one enemy, both
+// fighters are shown; moved anywhere but among enemies, it is hidden from
+// the opponent again (its place in the stack is not told).
+void mark_seen_after_move(GameState& g, int piece, bool among_enemies);

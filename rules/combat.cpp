@@ -210,6 +210,7 @@ bool send_piece_2_home(GameState& g) {
     const int left = p2.place;
     gather_region(g, GOES_HOME_REGION, 0.2);
     if (instance().local_side != 0) turn_face_down(p2);
+    hide_from_opponent(g, PIECE_GOES_HOME);
     remove_occupant(g.regions[left], PIECE_GOES_HOME);
     arrange_region(g, left, true);
     insert_occupant(home, PIECE_GOES_HOME, random_below(home.count + 1));
@@ -250,6 +251,8 @@ void begin_combat(GameState& g, int a) {
 
 void choose_target(GameState& g, int attacker, int defender) {
     engage_pieces(g, attacker, defender);
+    show_to_opponent(g, attacker);
+    show_to_opponent(g, defender);
     begin_combat(g, attacker);
 }
 
@@ -275,6 +278,8 @@ void decline_intercept(GameState& g) {
     if (valid_piece(opponent)) {
         reveal_enemy_piece(g, a, true);
         raise_piece_for_fight(g, opponent, true);
+        show_to_opponent(g, a);
+        show_to_opponent(g, opponent);
         begin_combat(g, a);
         return;
     }
@@ -287,9 +292,11 @@ void intercept_jump(GameState& g) {
         strike_piece(g, jumper, true);
         push_keyframe(g.pieces[jumper], 0.2);
         turn_face_up(g.pieces[jumper]);
+        show_to_opponent(g, jumper);
     }
     Piece& guard = g.pieces[PIECE_GUARD];
     turn_face_up(guard);
+    show_to_opponent(g, PIECE_GUARD);
     guard.target.spin = 0;
     if (valid_piece(jumper)) {
         FightEvent e{};
@@ -312,6 +319,7 @@ void intercept_jump(GameState& g) {
 void substitute_defender(GameState& g) {
     const bool from_option = g.phase == PHASE_DEFENDER_OPTION;
     turn_face_up(g.pieces[PIECE_SUBSTITUTE]);
+    show_to_opponent(g, PIECE_SUBSTITUTE);
     g.substituted = 1;
     if (from_option) enter_card_choice(g);
     g.phase = PHASE_CHOOSE_CARDS;
@@ -346,6 +354,7 @@ void substitute_defender(GameState& g) {
             key.target.time += 0.2;
         }
         turn_face_up(key);
+        show_to_opponent(g, PIECE_KEY);
     }
 
     // Piece 7's first strike still comes before the cards (the match-ups
@@ -372,7 +381,9 @@ void ability_move(GameState& g, int piece, int region, int slot) {
         if (g.card_back_shown) withdraw_card_back(g);
         g.side_choice[0] = g.side_choice[1] = -1;
     }
+    const bool into_enemies = region_owner(g.regions[region]) == 1 - g.pieces[piece].side;
     relocate_piece(g, piece, region, slot);
+    mark_seen_after_move(g, piece, into_enemies);
     g.retreat_allowed[s] = 0;
     if (!g.retreat_allowed[0] && !g.retreat_allowed[1]) {
         report_fight(e);
@@ -505,6 +516,7 @@ void acknowledge(GameState& g, int side) {
             Instance& inst = instance();
             // Only what this screen shows depends on the side played here;
             // the rest runs alike on both instances.
+            for (int i = 0; i < SIDE_PIECES; ++i) hide_from_opponent(g, i);
             if (inst.local_side == 1) {
                 for (Piece& p : g.pieces) {
                     if (p.side == 0) {

@@ -5,6 +5,22 @@
 #include "app/instance.h"
 #include "rules/combat.h"
 
+void show_to_opponent(GameState& g, int piece) {
+    if (piece >= 0 && piece < PIECE_COUNT) g.shown[piece] = 3;
+}
+
+void hide_from_opponent(GameState& g, int piece) {
+    if (piece >= 0 && piece < PIECE_COUNT) g.shown[piece] = static_cast<uint8_t>(1 << piece_side(piece));
+}
+
+void show_all_pieces(GameState& g) {
+    for (int i = 0; i < PIECE_COUNT; ++i) show_to_opponent(g, i);
+}
+
+void hide_all_pieces(GameState& g) {
+    for (int i = 0; i < PIECE_COUNT; ++i) hide_from_opponent(g, i);
+}
+
 void init_object_defaults(GameState& g) {
     std::memset(&g, 0, sizeof g);
     for (Piece& p : g.pieces) init_piece_visuals(p);
@@ -21,6 +37,7 @@ void init_object_defaults(GameState& g) {
     g.intercept_piece = -1;
     g.kept_card[0] = g.kept_card[1] = -1;
     g.fighter_side0 = g.fighter_side1 = -1;
+    hide_all_pieces(g);
     g.attacker = g.defender = g.battle_region = -1;
 }
 

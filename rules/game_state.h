@@ -122,6 +122,11 @@ struct GameState {
     // its clock; the offer may be accepted for UNDO_OFFER_MS only
     // (app/click_handler.h). A picture, as the button is: never compared.
     int32_t undo_offer_ms;
+    // Who sees each piece's front: bit s set while side s does. Its owner
+    // always does; the opponent while the rules show the piece (a fight,
+    // the scout card, a piece recalled, the end of a game) until they hide
+    // it again. Each screen turns the pieces as these facts say.
+    uint8_t shown[PIECE_COUNT];
 };
 
 static_assert(std::is_trivially_copyable_v<GameState>,
@@ -130,6 +135,16 @@ static_assert(std::is_trivially_copyable_v<GameState>,
 // Card number within its side (0-8 fight cards, 9-10 special cards).
 inline int card_number(int card) { return card % SIDE_CARDS; }
 inline int piece_side(int piece) { return piece < SIDE_PIECES ? 0 : 1; }
+
+inline bool piece_shown_to(const GameState& g, int piece, int side) {
+    return (g.shown[piece] >> side & 1) != 0;
+}
+// The piece's front shown to its opponent, or hidden from it again.
+void show_to_opponent(GameState& g, int piece);
+void hide_from_opponent(GameState& g, int piece);
+// Every piece shown to both sides, or to its owner only.
+void show_all_pieces(GameState& g);
+void hide_all_pieces(GameState& g);
 
 // Fills a state with the visual defaults of every object kind, as the
 // process-wide records are before start-up.

@@ -93,6 +93,10 @@ void check_fields(Report& r, const GameState& g) {
     }
     if (g.phase == PHASE_CARD_MOVE && !g.retreat_allowed[0] && !g.retreat_allowed[1])
         r.fail("phase 4 with no side allowed to move");
+    // Who sees a piece: both sides' bits at most, its owner's always.
+    for (int p = 0; p < PIECE_COUNT; ++p)
+        if (g.shown[p] > 3 || !piece_shown_to(g, p, piece_side(p)))
+            r.fail("shown[%d] = %d, not seen by its owner or not two sides", p, g.shown[p]);
 }
 
 void check_objects(Report& r, const GameState& g) {

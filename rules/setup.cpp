@@ -201,6 +201,7 @@ void start_new_game(GameState& g) {
     for (Button& b : g.buttons) b.visible = 0;
     layout_roster(g);
     layout_lineup(g);
+    hide_all_pieces(g);
     g.side_done[0] = g.side_done[1] = 0;
     refresh_turn_cursor(g);
 }

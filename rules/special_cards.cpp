@@ -15,6 +15,7 @@ bool is_free(const Region& r) { return r.count < r.capacity; }
 void bring_back_piece_16(GameState& g) {
     Piece& p = g.pieces[PIECE_RETURNING];
     recall_piece(g, PIECE_RETURNING, RETURN_REGION);
+    show_to_opponent(g, PIECE_RETURNING);
     p.target.scale = 0;
     gather_region(g, RETURN_REGION, 0.5);
     p.target.scale = 1;
@@ -79,7 +80,11 @@ void play_special_card(GameState& g, int card) {
 }
 
 void apply_region_card(GameState& g, int region) {
-    if (region >= 0 && region < REGION_COUNT) reveal_region(g, region, instance().local_side);
+    if (region >= 0 && region < REGION_COUNT) {
+        reveal_region(g, region, instance().local_side);
+        const Region& r = g.regions[region];
+        for (int i = 0; i < r.count && i < MAX_OCCUPANTS; ++i) show_to_opponent(g, r.occupants[i]);
+    }
     g.phase = PHASE_TURN;
     spend_card(g, CARD_SCOUT);
     refresh_turn_cursor(g);

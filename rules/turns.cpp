@@ -39,6 +39,7 @@ void end_game(GameState& g, int winner) {
         }
         if (p.side != local) turn_face_up(p);
     }
+    show_all_pieces(g);
     g.side_done[0] = g.side_done[1] = 0;
     g.phase = PHASE_RESULT;
     g.after_ack = AFTER_ACK_NEW_CHOICE;
@@ -59,6 +60,7 @@ void end_turn(GameState& g) {
     } else {
         g.current_side = 1 - g.current_side;
         inst.selected_piece = -1;
+        hide_all_pieces(g);
         for (Piece& p : g.pieces) {
             if (p.side == inst.remote_side) {
                 if (p.target.flip != 180) push_keyframe(p, 0.2);

@@ -285,11 +285,11 @@ void draw_buttons(GameState& g) {
     for (Button& b : g.buttons) draw_scene_object(b);
 }
 
-void draw_hover_panel(GameState& g) {
+void draw_hover_panel(GameState& g, int side) {
     const GameObject* object = hover_panel_object(g);
     if (!object) return;
     PanelRect shown;
-    draw_info_panel(*object, hovered_screen_rect(g, shown) ? &shown : nullptr);
+    draw_info_panel(*object, hovered_screen_rect(g, side, shown) ? &shown : nullptr);
 }
 
 void render_frame(int side) {
@@ -318,7 +318,7 @@ void render_frame(int side) {
         draw_game_objects(g);
         glBindTexture(GL_TEXTURE_2D, board_texture);
         draw_buttons(g);
-        draw_hover_panel(g);
+        draw_hover_panel(g, side);
     } else {
         clear_drawn(g);
     }

@@ -1,5 +1,7 @@
 #include "scene/view_queries.h"
 
+#include <cmath>
+
 #include "app/instance.h"
 #include "rules/roles.h"
 #include "scene/picking.h"
@@ -68,6 +70,8 @@ int pick_region(const GameState& g, int x, int y, int* half) {
     return -1;
 }
 
+bool scene_shows_front(const Piece& p) { return std::fmod(std::fabs(p.target.flip), 360.0) == 0.0; }
+
 bool update_hover(GameState& g, int x, int y) {
     int index = -1;
     int kind = HOVER_NONE;
@@ -76,8 +80,10 @@ bool update_hover(GameState& g, int x, int y) {
     const int card = pick_card(g, x, y);
     int region = -1;
     int button = -1;
-    // A face-down piece tells nothing; its roster entry does.
-    if (piece >= 0 && (g.pieces[piece].target.flip == 0 || g.pieces[piece].target.ghost != 0)) {
+    // A piece whose front this player has not seen tells nothing; its
+    // roster entry does.
+    const int local = instance().local_side;
+    if (piece >= 0 && (local == 0 || local == 1) && piece_shown_to(g, piece, local)) {
         index = piece;
         kind = HOVER_PIECE;
     } else if (entry >= 0 && g.roster[entry].target.brightness != 0) {

@@ -18,6 +18,10 @@ int pick_button(const GameState& g, int x, int y);
 int pick_region(const GameState& g, int x, int y, int* half);
 
 bool update_hover(GameState& g, int x, int y);
+// Whether the piece's rest pose shows its front (a flip of a whole number
+// of turns). The facts of the record (piece_shown_to) say what each screen
+// must show; this reads what it does show, for the checks that compare.
+bool scene_shows_front(const Piece& p);
 bool animations_pending(const GameState& g);
 // The redraw test: like animations_pending, but only objects that the frame
 // shows count (visible ones; in the first-player choice only the buttons).

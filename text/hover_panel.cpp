@@ -25,12 +25,13 @@ const GameObject* hover_panel_object(const GameState& g) {
     }
 }
 
-bool hovered_screen_rect(const GameState& g, PanelRect& rect) {
+bool hovered_screen_rect(const GameState& g, int local_side, PanelRect& rect) {
     const int i = g.hover_index;
     const SceneObject* shown = nullptr;
     if (g.hover_kind == 0 && i >= 0 && i < PIECE_COUNT) {
         const Piece& p = g.pieces[i];
-        if (p.drawn && (p.target.flip == 0 || p.target.ghost != 0)) shown = &p;
+        const bool front = (local_side == 0 || local_side == 1) && piece_shown_to(g, i, local_side);
+        if (p.drawn && front) shown = &p;
         for (int e = 0; e < PIECE_COUNT && !shown; ++e)
             if (g.roster[e].index == i && g.roster[e].drawn) shown = &g.roster[e];
     } else if (const GameObject* o = hover_panel_object(g)) {

@@ -13,5 +13,6 @@ const GameObject* hover_panel_object(const GameState& g);
 
 // Where the hovered thing stands in the frame being drawn (its screen
 // rectangle): the piece, or the roster entry standing for it when the
-// piece itself is not shown face up; false when it was not drawn.
-bool hovered_screen_rect(const GameState& g, PanelRect& rect);
+// record says that local_side does not see the piece's front; false when
+// it was not drawn.
+bool hovered_screen_rect(const GameState& g, int local_side, PanelRect& rect);

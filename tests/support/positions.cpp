@@ -30,6 +30,8 @@ void clear_position(GameState& g) {
         c.key_count = 0;
         c.target.brightness = 1;
     }
+    // Every piece stands face up here, as the facts say.
+    show_all_pieces(g);
     g.phase = PHASE_TURN;
     g.current_side = 0;
     g.intercept_piece = -1;
@@ -39,6 +41,12 @@ void clear_position(GameState& g) {
     g.fighter_side0 = g.fighter_side1 = -1;
     g.side_choice[0] = g.side_choice[1] = -1;
     g.kept_card[0] = g.kept_card[1] = -1;
+}
+
+void set_seen_by_opponent(GameState& g, int piece, bool seen) {
+    g.pieces[piece].target.flip = seen ? 0 : 180;
+    if (seen) show_to_opponent(g, piece);
+    else hide_from_opponent(g, piece);
 }
 
 void put_pieces(GameState& g, int region, std::initializer_list<int> pieces) {

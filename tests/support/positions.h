@@ -21,6 +21,9 @@ void clear_position(GameState& g);
 // Puts pieces at the end of region's occupant list, in the order given,
 // at the region's centre and at rest.
 void put_pieces(GameState& g, int region, std::initializer_list<int> pieces);
+// The piece's front shown to its opponent or hidden from it: the fact of
+// the record and the opponent's screen (flip 0 or 180) alike.
+void set_seen_by_opponent(GameState& g, int piece, bool seen);
 // Sets the strength of each listed piece.
 void set_strength(GameState& g, std::initializer_list<std::pair<int, int>> piece_values);
 // Empty when every occupant list matches the pieces' places exactly (no

@@ -13,6 +13,7 @@
 #include "rules/board.h"
 #include "rules/lockstep.h"
 #include "rules/setup.h"
+#include "scene/view_queries.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/positions.h"
 
@@ -255,6 +256,12 @@ void TwoInstances::deliver_all() {
         if (check_lockstep && to_server_.empty() && to_client_.empty()) {
             const std::string diff = difference();
             if (!diff.empty()) ADD_FAILURE() << "instances apart after " << last_delivered_ << ":\n" << diff;
+            for (const Instance* inst : {server_.get(), client_.get()}) {
+                const std::string faces = faces_unlike_facts(*inst);
+                if (!faces.empty())
+                    ADD_FAILURE() << (inst == server_.get() ? "server" : "client") << " after "
+                                  << last_delivered_ << ": " << faces;
+            }
         }
     }
 }
@@ -331,4 +338,18 @@ void TwoInstances::advance_clock(int ms) {
 
 int TwoInstances::exit_status(const Instance& inst) const {
     return &inst == server_.get() ? server_exit_ : client_exit_;
+}
+
+std::string faces_unlike_facts(const Instance& inst) {
+    if (inst.local_side != 0 && inst.local_side != 1) return "";
+    // Between games the sides may change before the pieces are laid out
+    // again; the pieces are not drawn then.
+    if (inst.game.phase == PHASE_FIRST_PLAYER || inst.game.phase == PHASE_WAITING) return "";
+    std::string unlike;
+    for (int i = 0; i < PIECE_COUNT; ++i) {
+        const bool shows = scene_shows_front(inst.game.pieces[i]);
+        if (shows != piece_shown_to(inst.game, i, inst.local_side))
+            unlike += "piece " + std::to_string(i) + (shows ? " shows its front; " : " shows its back; ");
+    }
+    return unlike;
 }

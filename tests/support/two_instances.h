@@ -175,5 +175,9 @@ private:
     bool traces_were_on_;
 };
 
+// Empty when every piece on the instance's screen shows its front exactly
+// when the record says its player sees it; else which pieces do not.
+std::string faces_unlike_facts(const Instance& inst);
+
 // Path of a file in the source tree.
 std::string source_path(const std::string& relative);

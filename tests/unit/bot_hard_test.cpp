@@ -227,7 +227,7 @@ TEST_F(BotHard, TheSearchLeavesTheLiveInstanceAlone) {
     put_pieces(g, 4, {9, 10});
     put_pieces(g, 3, {15});
     put_pieces(g, 0, {11, 13});
-    for (int i = SIDE_PIECES; i < PIECE_COUNT; ++i) g.pieces[i].target.flip = 180;
+    for (int i = SIDE_PIECES; i < PIECE_COUNT; ++i) set_seen_by_opponent(g, i, false);
     for (int fallen : {1, 4, 6, 7, 14, 16, 17}) g.roster[fallen].target.brightness = 0;
     g.cards[9].used = g.cards[10].used = 1;  // only moves are left: the search decides
     inst.snapshots[0] = g;

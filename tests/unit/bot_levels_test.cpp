@@ -107,8 +107,8 @@ TEST_F(BotLevels, EasyMistakesFollowPatterns) {
              put_pieces(g, 11, {5});
              put_pieces(g, 4, {12});
              put_pieces(g, 0, {9});
-             g.pieces[12].target.flip = 180;
-             g.pieces[9].target.flip = 180;
+             set_seen_by_opponent(g, 12, false);
+             set_seen_by_opponent(g, 9, false);
              g.current_side = 1;
              move_piece(g, 12, 11, 10);
          },

@@ -37,7 +37,7 @@ protected:
         for (int k = 0; k < CARD_COUNT; ++k) g.cards[k].value = 1 + k % 4;
     }
     void hide(std::initializer_list<int> pieces) {
-        for (int p : pieces) g.pieces[p].target.flip = 180;
+        for (int p : pieces) set_seen_by_opponent(g, p, false);
     }
     // What the player picks now.
     PickView decide() {
@@ -182,7 +182,7 @@ TEST_F(BotPolicy, FightEstimates) {
         SCOPED_TRACE(c.name);
         put_pieces(g, 12, {c.own});
         put_pieces(g, 8, {c.enemy});
-        g.pieces[c.enemy].target.flip = c.enemy_shown ? 0 : 180;
+        set_seen_by_opponent(g, c.enemy, c.enemy_shown);
         memory = BotMemory{};
         const BotView v = view();
         const int enemy_view = memory.view_of[c.enemy];
@@ -206,7 +206,7 @@ TEST_F(BotPolicy, AnUnseenEnemyMayBeTheKey) {
     hide({9, 10, 13});
     const BotView key_unseen = view();
     const double key_possible = estimate_fight(key_unseen, 3, memory.view_of[13], true);
-    g.pieces[9].target.flip = 0;  // seen at home
+    set_seen_by_opponent(g, 9, true);  // seen at home
     const BotView key_seen = view();
     const double key_elsewhere = estimate_fight(key_seen, 3, memory.view_of[13], true);
     EXPECT_GT(key_possible, key_elsewhere + 5.0);

@@ -32,7 +32,8 @@ std::vector<int> view_fields(const BotView& v) {
     return f;
 }
 
-void face_down(GameState& g, int piece) { g.pieces[piece].target.flip = 180; }
+void face_down(GameState& g, int piece) { set_seen_by_opponent(g, piece, false); }
+void face_up(GameState& g, int piece) { set_seen_by_opponent(g, piece, true); }
 
 // Side 0 plays here. Side 1's pieces stand face down on the board: 9 and
 // 12 together in region 4, 15 alone in region 8, 17 in region 2; every
@@ -113,7 +114,7 @@ TEST_F(BotViewTest, EnemyIdsAreShuffledWithinTheEnemySide) {
 TEST_F(BotViewTest, WhatWasShownIsRemembered) {
     // Piece 15 turns face up in a fight, then face down again at the end of
     // the turn; the roster dims piece 12 when it falls.
-    g.pieces[15].target.flip = 0;
+    face_up(g, 15);
     observe_game(memory, inst, own);
     face_down(g, 15);
     observe_game(memory, inst, own);
@@ -128,7 +129,7 @@ TEST_F(BotViewTest, WhatWasShownIsRemembered) {
 }
 
 TEST_F(BotViewTest, ANewGameForgetsTheLastOne) {
-    g.pieces[15].target.flip = 0;
+    face_up(g, 15);
     observe_game(memory, inst, own);
     g.phase = PHASE_FIRST_PLAYER;
     observe_game(memory, inst, own);

@@ -70,26 +70,32 @@ TEST_F(HoverPanel, TheHoveredThingOnScreenIsThePieceOrItsRosterEntry) {
     g->hover_kind = 0;
     g->hover_index = 4;
     PanelRect r{};
-    s.pieces[4].target.flip = 0;  // face up: the piece itself
-    ASSERT_TRUE(hovered_screen_rect(s, r));
+    // Seen from side 1, whose player sees piece 4 only while it is shown.
+    show_to_opponent(s, 4);  // its front seen: the piece itself
+    ASSERT_TRUE(hovered_screen_rect(s, 1, r));
     EXPECT_EQ(r.left, 10);
     EXPECT_EQ(r.top, 100);
     EXPECT_EQ(r.right, 50);
     EXPECT_EQ(r.bottom, 120);
-    s.pieces[4].target.flip = 180;  // face down: hovered through its roster entry
-    ASSERT_TRUE(hovered_screen_rect(s, r));
+    hide_from_opponent(s, 4);  // its back shown: hovered through its roster entry
+    ASSERT_TRUE(hovered_screen_rect(s, 1, r));
+    EXPECT_EQ(r.left, 400);
+    EXPECT_EQ(r.top, 5);
+    ASSERT_TRUE(hovered_screen_rect(s, 0, r));  // its owner always sees it
+    EXPECT_EQ(r.left, 10);
+    ASSERT_TRUE(hovered_screen_rect(s, 1, r));
     EXPECT_EQ(r.left, 400);
     EXPECT_EQ(r.top, 5);
     s.roster[7].drawn = 0;
-    EXPECT_FALSE(hovered_screen_rect(s, r));
+    EXPECT_FALSE(hovered_screen_rect(s, 1, r));
 
     place(s.regions[3], 200, 300, 210, 250);
     g->hover_kind = 1;
     g->hover_index = 3;
-    ASSERT_TRUE(hovered_screen_rect(s, r));
+    ASSERT_TRUE(hovered_screen_rect(s, 1, r));
     EXPECT_EQ(r.bottom, 250);
     g->hover_index = -1;
-    EXPECT_FALSE(hovered_screen_rect(s, r));
+    EXPECT_FALSE(hovered_screen_rect(s, 1, r));
 }
 
 }  // namespace

@@ -136,6 +136,8 @@ TEST_F(Invariants, EachDamageIsFoundAndNamed) {
         {"a kept card that cannot be put aside", [](Instance& i) { i.game.kept_card[1] = 8; }, "kept_card[1] = 8"},
         {"a fighter of the wrong side", [](Instance& i) { i.game.fighter_side0 = 9; }, "fighter_side0 = 9"},
         {"a flag that is neither 0 nor 1", [](Instance& i) { i.game.side_done[1] = 2; }, "side_done[1] = 2"},
+        {"a piece its owner does not see", [](Instance& i) { i.game.shown[12] = 1; }, "shown[12] = 1"},
+        {"a third side that sees a piece", [](Instance& i) { i.game.shown[3] = 5; }, "shown[3] = 5"},
         {"a keyframe queue overrun", [](Instance& i) { i.game.cards[4].key_count = 16; }, "cards[4].key_count = 16"},
         {"the card-granted move with nobody to move", [](Instance& i) { i.game.phase = PHASE_CARD_MOVE; },
          "phase 4"},

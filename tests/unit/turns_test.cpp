@@ -56,6 +56,10 @@ TEST_F(BoardPosition, EndTurnHandsOverAndTurnsTheOpponentFaceDown) {
     EXPECT_EQ(g.first_fight, 1);
     EXPECT_EQ(g.regions[0].opened, 0);
     EXPECT_EQ(g.pieces[9].target.flip, 180);
+    for (int p = 0; p < PIECE_COUNT; ++p) {
+        EXPECT_EQ(piece_shown_to(g, p, 0), p < SIDE_PIECES) << "side 0 sees its own pieces only: " << p;
+        EXPECT_EQ(piece_shown_to(g, p, 1), p >= SIDE_PIECES) << "side 1 sees its own pieces only: " << p;
+    }
     EXPECT_EQ(g.pieces[9].key_count, 1) << "it turns over in 0.2 s";
     EXPECT_EQ(g.pieces[10].key_count, 0) << "already face down: no move";
     EXPECT_EQ(g.pieces[1].target.spin, 0);

@@ -65,9 +65,10 @@ TEST_F(ViewQueries, PickRegionReportsTheHalf) {
     EXPECT_EQ(pick_region(g, 500, 120, &half), -1);
 }
 
-TEST_F(ViewQueries, HoverSkipsFaceDownPiecesButNotTheirRosterEntries) {
+TEST_F(ViewQueries, HoverSkipsPiecesNotSeenButNotTheirRosterEntries) {
+    play_as(0);
     show_at(g.pieces[12], 0, 100, 0, 100);
-    g.pieces[12].target.flip = 180;
+    hide_from_opponent(g, 12);  // side 1's piece, its front not seen by side 0
     show_at(g.roster[12], 0, 100, 0, 100);
     g.roster[12].index = 12;
     show_at(g.regions[4], 0, 100, 0, 100);
@@ -82,7 +83,12 @@ TEST_F(ViewQueries, HoverSkipsFaceDownPiecesButNotTheirRosterEntries) {
     EXPECT_EQ(g.hover_kind, 1);
     EXPECT_EQ(g.hover_index, 4);
 
-    g.pieces[12].target.ghost = 0.5;  // seen through its back
+    show_to_opponent(g, 12);  // shown to side 0, as in a fight
+    update_hover(g, 10, 10);
+    EXPECT_EQ(g.hover_kind, 0);
+    EXPECT_EQ(g.hover_index, 12);
+    hide_from_opponent(g, 12);
+    play_as(1);  // its owner always sees it
     update_hover(g, 10, 10);
     EXPECT_EQ(g.hover_kind, 0);
     EXPECT_EQ(g.hover_index, 12);
