@@ -5,9 +5,10 @@
 # tests/golden/<game>.transcript. A change in how the scene is kept or drawn
 # that should show nothing new must leave both as they are.
 #
-# The hashes are of exact pixels, so they hold only for the renderer and
-# the SDL 1.2 that drew them: pictures.txt keeps one section for each
-# ("renderer ..." and its hashes). Where no section matches, the pictures
+# The hashes are of exact pixels, so they hold only for the renderer, the
+# SDL 1.2 and the processor's vector instructions (which the software
+# renderer compiles its shaders for) that drew them: pictures.txt keeps one
+# section for each ("renderer ..." and its hashes). Where no section matches, the pictures
 # are not compared (status 77, a skip); the transcripts still are. On a
 # difference the frames are kept in BUILD_DIR/golden-pictures/.
 #
@@ -30,7 +31,11 @@ if ! "$exe" --data "$src/assets" --font "$FONT" --out "$work" "$golden"/*.inputs
   echo "FAIL: golden_pictures could not draw every checkpoint"
   exit 1
 fi
-grep -E '^renderer |^[a-z_]+ [0-9]+ (server|client) [0-9a-f]{16}$' "$work/all" > "$work/pictures.txt"
+cpu=$(grep -m 1 '^flags' /proc/cpuinfo 2> /dev/null | tr ' ' '\n' | grep -xE 'sse4_1|avx|avx2|fma|avx512f' | sort | tr '\n' ' ')
+{
+  echo "$(grep -m 1 '^renderer ' "$work/all"); cpu ${cpu% }"
+  grep -E '^[a-z_]+ [0-9]+ (server|client) [0-9a-f]{16}$' "$work/all"
+} > "$work/pictures.txt"
 
 drawn=$(head -n 1 "$work/pictures.txt")
 # section HEADER FILE: the hashes under that renderer line in FILE.
