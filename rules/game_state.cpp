@@ -26,7 +26,12 @@ void init_object_defaults(GameState& g) {
     for (Piece& p : g.pieces) init_piece_visuals(p);
     for (Piece& r : g.roster) init_piece_visuals(r);
     for (Region& r : g.regions) init_region_visuals(r);
-    for (Card& c : g.cards) init_card_visuals(c);
+    for (int k = 0; k < CARD_COUNT; ++k) {
+        init_card_visuals(g.cards[k]);
+        // Which side a card belongs to never changes.
+        g.cards[k].index = k;
+        g.cards[k].side = k >= SIDE_CARDS ? 1 : 0;
+    }
     init_card_visuals(g.card_back);
     for (Button& b : g.buttons) init_button_visuals(b);
     reset_scene_object(g.flash);

@@ -28,6 +28,7 @@ enum ButtonIndex : int {
     BUTTON_READY_SIDE1 = 4,
     BUTTON_UNDO_ACCEPT = 5,
 };
+constexpr int TOKEN_COUNT = 3;  // buttons 0-2
 
 enum Phase : int {
     PHASE_TURN = 0,

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int TOKEN_COUNT = 3;
-
 bool within(int v, int low, int high) { return v >= low && v <= high; }
 bool is_piece(int v) { return within(v, 0, PIECE_COUNT - 1); }
 bool is_region(int v) { return within(v, 0, REGION_COUNT - 1); }

@@ -9,30 +9,15 @@
 #include "rules/combat.h"
 #include "rules/roles.h"
 #include "rules/turns.h"
-#include "scene/view_queries.h"
 #include "scene/arrange.h"
+#include "scene/layout.h"
 
 namespace {
 
-constexpr int TOKEN_COUNT = 3;
-constexpr double TOKEN_WIDTH = 246;
-constexpr double TOKEN_HEIGHT = 108;
-constexpr double TOKEN_GAP = 60;
-constexpr double PANEL_BUTTON_SIZE = 120;
 constexpr int HOME_QUOTA = 4;
-
-// A side's nine pieces (and the roster's copies) fill these cells in index order.
-const int GRID_COLUMN[SIDE_PIECES] = {0, 0, 0, 0, 1, 1, 1, 2, 2};
-const int GRID_ROW[SIDE_PIECES] = {0, 1, 2, 3, 0, 1, 2, 0, 1};
-// Card number j of either hand sits at this cell.
-const int CARD_COLUMN[SIDE_CARDS] = {0, 0, 0, 1, 1, 1, 2, 2, 3, 3, 4};
-const int CARD_ROW[SIDE_CARDS] = {0, 1, 2, 0, 1, 2, 0, 1, 1, 0, 0};
 
 int first_piece(int side) { return side * SIDE_PIECES; }
 int home_region(int side) { return side == 1 ? SIDE1_HOME : SIDE0_HOME; }
-
-void mirror_x(const GameState& g, double& x) { x = 2.0 * board_centre_x(g) - x; }
-void mirror_y(const GameState& g, double& y) { y = 2.0 * board_centre_y(g) - y; }
 
 // Pieces back to their sides and home places; the occupant lists are left
 // alone (nothing of this is drawn before a game starts).
@@ -49,20 +34,15 @@ void reset_pieces(GameState& g) {
     }
 }
 
-void place_tokens(GameState& g, bool fade_in) {
-    const int sign = instance().local_side == 1 ? -1 : 1;
-    for (int i = 0; i < TOKEN_COUNT; ++i) {
-        Button& b = g.buttons[i];
-        b.width = TOKEN_WIDTH;
-        b.height = TOKEN_HEIGHT;
-        b.panel_on_hover = 0;
-        set_target_xy(b, board_centre_x(g), board_centre_y(g) - sign * (i - 1) * (TOKEN_HEIGHT + TOKEN_GAP));
-        if (fade_in) show_object(b, 0.1 * i);
-    }
-}
-
 void exchange_colours(SceneObject& obj) {
     for (int c = 0; c < 3; ++c) std::swap(obj.colour[c], obj.rest_colour[c]);
+}
+
+// Every piece waits off the board to be placed; every region is empty.
+void clear_lineup(GameState& g) {
+    for (Piece& p : g.pieces) p.place = -1;
+    for (Region& r : g.regions) r.count = 0;
+    g.to_deploy[0] = g.to_deploy[1] = SIDE_PIECES;
 }
 
 // Whether every zone region of side holds exactly its quota.
@@ -200,6 +180,7 @@ void start_new_game(GameState& g) {
     g.card_back.visible = 0;
     for (Button& b : g.buttons) b.visible = 0;
     layout_roster(g);
+    clear_lineup(g);
     layout_lineup(g);
     hide_all_pieces(g);
     g.side_done[0] = g.side_done[1] = 0;
@@ -260,8 +241,9 @@ void declare_ready(GameState& g, int button) {
 void begin_play(GameState& g) {
     Instance& inst = instance();
     for (Button& b : g.buttons) b.visible = 0;
+    for (Card& c : g.cards) c.used = 0;
     layout_cards(g);
-    reset_card_visuals(g);
+    deal_cards(g);
     g.region_card_pending = 0;
     g.current_side = 1;
     reseed_game_rng(g, 10);
@@ -269,145 +251,5 @@ void begin_play(GameState& g) {
     inst.snapshots[1].undo_valid = 0;
     g.undo_valid = 1;
     end_turn(g);  // hands the first move to side 0 and takes its first snapshot
-    trace_printf("%d %d %d\n", board_centre_x(g), board_centre_y(g), board_extent(g));
-}
-
-void layout_cards(GameState& g) {
-    const int local = instance().local_side;
-    for (int k = 0; k < CARD_COUNT; ++k) {
-        Card& c = g.cards[k];
-        const int j = card_number(k);
-        const bool special = j >= FIGHT_CARDS;
-        c.index = k;
-        c.visible = 1;
-        c.target.z = 0;
-        c.target.flip = 0;
-        c.target.spin = 0;
-        c.target.marker = 0;
-        c.target.scale = 1;
-        c.side = k >= SIDE_CARDS ? 1 : 0;
-        double x = CARD_COLUMN[j] * (c.width + 5) - 110;
-        double y = 498 - CARD_ROW[j] * (c.height + 4);
-        if (special) {
-            x += 10;
-            y += 4;
-        }
-        if (c.side == 1) mirror_y(g, y);
-        if (local == 1) mirror_x(g, x);
-        set_target_xy(c, x, y);
-        c.home_x = x;
-        c.home_y = y;
-        if (special) {
-            // Played in place, a little toward its owner's edge.
-            c.played_x = x;
-            c.played_y = c.side == 0 ? y - 10 : y + 10;
-        } else {
-            double px = 0.1 * c.target.scale * (c.width + 10) - 100;
-            double py = board_centre_y(g) + 0.6 * (c.height + 10);
-            if (local == 1) mirror_x(g, px);
-            if (c.side == 1) mirror_y(g, py);
-            c.played_x = px;
-            c.played_y = py;
-        }
-    }
-    // The face-down stand-in for the opponent's chosen card.
-    g.card_back = g.cards[local == 0 ? SIDE_CARDS + 5 : 5];
-    g.card_back.visible = 0;
-    g.card_back.target.flip = 180;
-    g.card_back.target.marker = 0;
-    g.card_back.target.brightness = 0;
-}
-
-void reset_card_visuals(GameState& g) {
-    for (int k = 0; k < CARD_COUNT; ++k) {
-        Card& c = g.cards[k];
-        c.used = 0;
-        c.visible = 1;
-        c.target.flip = 0;
-        c.target.spin = 0;
-        c.target.marker = 0;
-        c.target.brightness = 1;
-        c.target.scale = 0;
-        c.key_count = 0;
-        // Dealt in one after the other: each card grows from nothing in turn.
-        const double pause = 0.05 * card_number(k);
-        if (pause > 0) push_keyframe(c, pause);
-        push_keyframe(c, 0.2);
-        c.target.scale = 1;
-    }
-    g.card_back.target.flip = 180;
-    g.card_back.target.brightness = 0;
-    g.card_back.visible = 0;
-}
-
-void layout_roster(GameState& g) {
-    const int local = instance().local_side;
-    int cell = 0;
-    for (int i = 0; i < PIECE_COUNT; ++i) {
-        RosterEntry& r = g.roster[i];
-        r = g.pieces[i];
-        r.key_count = 0;
-        r.target.flip = 0;
-        r.target.spin = 0;
-        r.target.scale = 1;
-        r.target.brightness = 1;
-        if (r.side == local) {
-            r.visible = 0;
-            continue;
-        }
-        double x = GRID_COLUMN[cell] * (r.width + 6) - 100;
-        double y = 512 - GRID_ROW[cell] * (r.height + 6);
-        ++cell;
-        if (local == 0) {
-            mirror_x(g, x);
-            mirror_y(g, y);
-        }
-        set_target_xy(r, x, y);
-    }
-}
-
-void layout_lineup(GameState& g) {
-    const int local = instance().local_side;
-    for (int i = 0; i < PIECE_COUNT; ++i) {
-        Piece& p = g.pieces[i];
-        p.key_count = 0;
-        p.target.z = 0;
-        p.target.spin = 0;
-        p.target.marker = 0;
-        p.target.ghost = 0;
-        p.place = -1;
-        // The own pieces stand in the grid, the opponent's in one unseen heap.
-        const bool own = p.side == local;
-        const int cell = own ? i - first_piece(p.side) : 5;
-        p.target.flip = own ? 0 : 180;
-        p.target.brightness = own ? 1 : 0;
-        double x = (p.width + 10) * GRID_COLUMN[cell] * p.target.scale - 100;
-        double y = 505 - (p.height + 10) * GRID_ROW[cell] * p.target.scale;
-        if (p.side == 1) {
-            mirror_x(g, x);
-            mirror_y(g, y);
-        }
-        set_target_xy(p, x, y);
-    }
-    for (Region& r : g.regions) r.count = 0;
-    g.to_deploy[0] = g.to_deploy[1] = SIDE_PIECES;
-
-    Button& ready0 = g.buttons[BUTTON_READY_SIDE0];
-    Button& ready1 = g.buttons[BUTTON_READY_SIDE1];
-    Button& undo = g.buttons[BUTTON_UNDO_ACCEPT];
-    set_target_xy(ready0, g.pieces[5].target.x - 20, g.pieces[5].target.y);
-    set_target_xy(ready1, g.pieces[14].target.x + 20, g.pieces[14].target.y);
-    for (int b = BUTTON_READY_SIDE0; b <= BUTTON_UNDO_ACCEPT; ++b) {
-        g.buttons[b].width = PANEL_BUTTON_SIZE;
-        g.buttons[b].height = PANEL_BUTTON_SIZE;
-    }
-    ready0.panel_on_hover = 1;
-    ready1.panel_on_hover = 1;
-    undo.panel_on_hover = 0;
-    set_target_xy(undo, -30, -10);
-    if (local == 0) {
-        mirror_x(g, undo.target.x);
-        mirror_y(g, undo.target.y);
-    }
-    mirror_x(g, g.buttons[BUTTON_READY_SIDE1 - local].target.x);
+    trace_board_geometry(g);
 }

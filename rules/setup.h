@@ -30,7 +30,3 @@ void update_ready_button(GameState& g, int side);
 void declare_ready(GameState& g, int button);
 void begin_play(GameState& g);
 
-void layout_cards(GameState& g);
-void reset_card_visuals(GameState& g);
-void layout_roster(GameState& g);
-void layout_lineup(GameState& g);

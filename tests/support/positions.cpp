@@ -6,6 +6,7 @@
 #include "rules/board.h"
 #include "rules/setup.h"
 #include "scene/arrange.h"
+#include "scene/layout.h"
 #include "tests/support/fake_clock.h"
 
 void clear_position(GameState& g) {

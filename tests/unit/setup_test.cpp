@@ -9,6 +9,7 @@
 #include "net/protocol.h"
 #include "rules/board.h"
 #include "rules/setup.h"
+#include "scene/layout.h"
 #include "tests/support/positions.h"
 
 namespace {
@@ -145,7 +146,7 @@ TEST_F(BoardPosition, StartNewGameLinesUpThePiecesOffTheBoard) {
 }
 
 TEST_F(BoardPosition, CardsAreDealtInOneAfterTheOther) {
-    reset_card_visuals(g);
+    deal_cards(g);
     for (int k : {0, 1, 10, 11, 19}) {
         const Card& c = g.cards[k];
         const int j = k % 11;
