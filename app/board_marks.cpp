@@ -1,6 +1,7 @@
 #include "app/board_marks.h"
 
 #include "app/instance.h"
+#include "scene/scene_state.h"
 #include "rules/board.h"
 
 namespace {
@@ -30,9 +31,10 @@ bool holding_piece(const Instance& inst) {
 // region of a hovered enemy piece (a click on it is a move into its region).
 int region_under_mouse(const Instance& inst) {
     const GameState& g = inst.game;
-    const int i = g.hover_index;
-    if (g.hover_kind == 1 && valid_region(i)) return i;
-    if (g.hover_kind == 0 && valid_piece(i) && g.pieces[i].side != inst.local_side) {
+    const Scene& s = inst.scene();
+    const int i = s.hover_index;
+    if (s.hover_kind == 1 && valid_region(i)) return i;
+    if (s.hover_kind == 0 && valid_piece(i) && g.pieces[i].side != inst.local_side) {
         const int r = g.pieces[i].place;
         return valid_region(r) ? r : -1;
     }

@@ -13,8 +13,9 @@
 #include "rules/setup.h"
 #include "rules/special_cards.h"
 #include "rules/turns.h"
-#include "scene/view_queries.h"
 #include "scene/arrange.h"
+#include "scene/show_reports.h"
+#include "scene/view_queries.h"
 
 namespace {
 
@@ -26,15 +27,15 @@ namespace {
 // would drop a "U" that the peer applies.
 void withdraw_own_undo_request(Instance& inst) { inst.undo_request_pending = false; }
 
-bool undo_offer_open(const GameState& g) {
-    if (!g.buttons[BUTTON_UNDO_ACCEPT].visible) return false;
-    const int32_t shown_for = game_clock.now() - g.undo_offer_ms;
+bool undo_offer_open(const Scene& s) {
+    if (!s.buttons[BUTTON_UNDO_ACCEPT].visible) return false;
+    const int32_t shown_for = game_clock.now() - s.undo_offer_ms;
     return shown_for >= 0 && shown_for < UNDO_OFFER_MS;
 }
 
-void select_piece(GameState& g, Instance& inst, int piece) {
+void select_piece(GameState&, Instance& inst, int piece) {
     inst.selected_piece = piece;
-    lift_piece(g, piece);
+    lift_piece(inst.scene(), piece);
 }
 
 bool on_board(const GameState& g, int piece) { return g.pieces[piece].place != -1; }
@@ -46,7 +47,7 @@ void cycle_stack(GameState& g, Instance& inst, const Picks& picks) {
         // No rule action: the peer's undo offer shown here stays, and so
         // does its request there (its answer is applied after this "X" on
         // both screens).
-        cycle_region(g, r);
+        rotate_stack(g, r);
         send_cycle_region(r);
     }
 }
@@ -60,7 +61,7 @@ void deployment_click(GameState& g, Instance& inst, const Picks& picks) {
             select_piece(g, inst, p);
             return;
         }
-        lower_piece(g, selected);
+        lower_piece(inst.scene(), selected);
         if (p == selected) {
             inst.selected_piece = -1;
             return;
@@ -241,7 +242,7 @@ void turn_click(GameState& g, Instance& inst, const Picks& picks) {
     }
     const int p = picks.board_piece();
     if (p >= 0 && g.pieces[p].side == inst.local_side && p != inst.selected_piece) {
-        if (inst.selected_piece >= 0) lower_piece(g, inst.selected_piece);
+        if (inst.selected_piece >= 0) lower_piece(inst.scene(), inst.selected_piece);
         select_piece(g, inst, p);
         return;
     }
@@ -271,9 +272,9 @@ void turn_click(GameState& g, Instance& inst, const Picks& picks) {
 // kept_lines: lines sent that leave the own undo request standing.
 void left_click(GameState& g, Instance& inst, const Picks& picks, int& kept_lines) {
     if (picks.button() == BUTTON_UNDO_ACCEPT) {
-        if (!undo_offer_open(g)) {
+        if (!undo_offer_open(inst.scene())) {
             // Lapsed: the requester may be acting again by now.
-            g.buttons[BUTTON_UNDO_ACCEPT].visible = 0;
+            inst.scene().buttons[BUTTON_UNDO_ACCEPT].visible = 0;
             return;
         }
         add_line(inst.log, game_texts.undo_granted, LOG_SYSTEM);
@@ -379,13 +380,13 @@ bool undo_request_open(const Instance& inst) {
     return waited >= 0 && waited < UNDO_HOLD_MS;
 }
 
-void open_undo_offer(GameState& g) {
-    g.undo_offer_ms = game_clock.now();
-    show_undo_offer(g);
+void open_undo_offer(Scene& s) {
+    s.undo_offer_ms = game_clock.now();
+    show_undo_offer(s);
     // Shown as show_undo_offer fades it in, then faded out as it lapses.
     constexpr double FADE_S = 0.3;
-    Button& b = g.buttons[BUTTON_UNDO_ACCEPT];
-    const double lapses_at = g.undo_offer_ms / 1000.0 + UNDO_OFFER_MS / 1000.0;
+    ButtonLook& b = s.buttons[BUTTON_UNDO_ACCEPT];
+    const double lapses_at = s.undo_offer_ms / 1000.0 + UNDO_OFFER_MS / 1000.0;
     const double hold = lapses_at - FADE_S - animation_end_time(b);
     if (hold > 0) push_keyframe(b, hold);
     push_keyframe(b, FADE_S);
@@ -403,12 +404,13 @@ void on_mouse_button(int button, int event_type, int x, int y) {
 
 // ---- picks from the screen ----
 
-int ScreenPicks::piece() const { return pick_piece(g_, x_, y_); }
-int ScreenPicks::board_piece() const { return pick_board_piece(g_, x_, y_); }
-int ScreenPicks::button() const { return pick_button(g_, x_, y_); }
-int ScreenPicks::combat_card() const { return pick_combat_card(g_, x_, y_); }
-int ScreenPicks::special_card() const { return pick_special_card(g_, x_, y_); }
-int ScreenPicks::region(int* half) const { return pick_region(g_, x_, y_, half); }
+// The scene of the instance the click is for (the active one).
+int ScreenPicks::piece() const { return pick_piece(instance().scene(), x_, y_); }
+int ScreenPicks::board_piece() const { return pick_board_piece(g_, instance().scene(), x_, y_); }
+int ScreenPicks::button() const { return pick_button(instance().scene(), x_, y_); }
+int ScreenPicks::combat_card() const { return pick_combat_card(instance().scene(), x_, y_); }
+int ScreenPicks::special_card() const { return pick_special_card(instance().scene(), x_, y_); }
+int ScreenPicks::region(int* half) const { return pick_region(instance().scene(), x_, y_, half); }
 
 // ---- picks named by the object clicked ----
 
@@ -444,8 +446,10 @@ namespace {
 bool shown(const SceneObject& obj) { return obj.visible && obj.target.brightness != 0.0; }
 }  // namespace
 
+// Whether the object shows on the active instance's screen (the one the
+// click is for).
 int ClickTarget::piece() const {
-    if (piece_ < 0 || piece_ >= PIECE_COUNT || !shown(g_->pieces[piece_])) return -1;
+    if (piece_ < 0 || piece_ >= PIECE_COUNT || !shown(instance().scene().pieces[piece_])) return -1;
     return piece_;
 }
 
@@ -455,17 +459,17 @@ int ClickTarget::board_piece() const {
 }
 
 int ClickTarget::button() const {
-    if (button_ < 0 || button_ >= BUTTON_COUNT || !g_->buttons[button_].visible) return -1;
+    if (button_ < 0 || button_ >= BUTTON_COUNT || !instance().scene().buttons[button_].visible) return -1;
     return button_;
 }
 
 int ClickTarget::combat_card() const {
-    if (card_ < 0 || card_ >= CARD_COUNT || !shown(g_->cards[card_])) return -1;
+    if (card_ < 0 || card_ >= CARD_COUNT || !shown(instance().scene().cards[card_])) return -1;
     return card_number(card_) <= 8 ? card_ : -1;
 }
 
 int ClickTarget::special_card() const {
-    if (card_ < 0 || card_ >= CARD_COUNT || !shown(g_->cards[card_])) return -1;
+    if (card_ < 0 || card_ >= CARD_COUNT || !shown(instance().scene().cards[card_])) return -1;
     return card_number(card_) >= 9 ? card_ : -1;
 }
 

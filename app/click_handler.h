@@ -8,6 +8,7 @@
 #pragma once
 
 #include "rules/game_state.h"
+#include "scene/scene_state.h"
 
 struct Instance;
 
@@ -84,7 +85,7 @@ bool undo_request_open(const Instance& inst);
 
 // The peer's undo request has arrived: button 5 is shown (show_undo_offer)
 // and fades out again when the offer lapses.
-void open_undo_offer(GameState& g);
+void open_undo_offer(Scene& s);
 
 enum MouseButton : int {
     MOUSE_LEFT = 1,

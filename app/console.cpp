@@ -67,7 +67,7 @@ void cmd_undo() {
         // The server's request wins over one of the client's: the client
         // withdraws its own when this one arrives, so an offer of the
         // client's shown here can no longer be accepted.
-        if (inst.is_server) inst.game.buttons[BUTTON_UNDO_ACCEPT].visible = 0;
+        if (inst.is_server) inst.scene().buttons[BUTTON_UNDO_ACCEPT].visible = 0;
     } else {
         log_system(game_texts.undo_not_possible);
     }

@@ -9,33 +9,33 @@
 
 namespace {
 
-const char* piece_name(const GameState& g, int piece) {
-    return piece >= 0 && piece < PIECE_COUNT ? g.pieces[piece].name : "";
+const char* piece_name(const Scene& s, int piece) {
+    return piece >= 0 && piece < PIECE_COUNT ? s.pieces[piece].name : "";
 }
 
-const char* region_name(const GameState& g, int region) {
-    return region >= 0 && region < REGION_COUNT ? g.regions[region].name : "";
+const char* region_name(const Scene& s, int region) {
+    return region >= 0 && region < REGION_COUNT ? s.regions[region].name : "";
 }
 
-FightFighter fighter(const GameState& g, const FightSide& s) {
+FightFighter fighter(const Scene& names, const FightSide& s) {
     const bool card = s.card >= 0 && s.card < CARD_COUNT;
-    return {piece_name(g, s.piece), s.strength, card ? g.cards[s.card].name : nullptr,
+    return {piece_name(names, s.piece), s.strength, card ? names.cards[s.card].name : nullptr,
             card ? s.card_value : 0};
 }
 
 }  // namespace
 
-FightWords fight_words(const GameState& g, const FightEvent& e) {
-    return {fighter(g, e.attacker), fighter(g, e.defender), e.rule, static_cast<FightEnd>(e.end)};
+FightWords fight_words(const Scene& names, const FightEvent& e) {
+    return {fighter(names, e.attacker), fighter(names, e.defender), e.rule, static_cast<FightEnd>(e.end)};
 }
 
-GameEndWords game_end_words(const GameState& g, const GameOverEvent& e, int local_side,
+GameEndWords game_end_words(const Scene& names, const GameOverEvent& e, int local_side,
                             const char* score) {
     GameEndWords w{};
     w.winner = e.winner;
     w.how = static_cast<GameEndHow>(e.how);
-    w.key_piece = piece_name(g, PIECE_KEY);
-    w.region = region_name(g, e.region);
+    w.key_piece = piece_name(names, PIECE_KEY);
+    w.region = region_name(names, e.region);
     w.local_won = e.winner == local_side;
     w.local_conceded = e.conceded_by == local_side;
     w.score = score;
@@ -50,10 +50,10 @@ void tell_game_events(Instance& inst) {
     for (int i = 0; i < count && i < MAX_PENDING_EVENTS; ++i) {
         const GameEvent& e = inst.events.items[i];
         if (e.kind == EVENT_FIGHT) {
-            compose_fight_line(game_texts, fight_words(g, e.fight), line, sizeof line);
+            compose_fight_line(game_texts, fight_words(inst.scene(), e.fight), line, sizeof line);
         } else if (e.kind == EVENT_GAME_OVER) {
             compose_game_end_line(game_texts,
-                                  game_end_words(g, e.game_over, inst.local_side, score_text(g)),
+                                  game_end_words(inst.scene(), e.game_over, inst.local_side, score_text(g)),
                                   line, sizeof line);
         } else {
             continue;

@@ -10,15 +10,16 @@
 
 #include "rules/game_events.h"
 #include "rules/game_state.h"
+#include "scene/scene_state.h"
 #include "text/event_lines.h"
 
 struct Instance;
 
-// The words of a reported fight: names from the record (empty for a piece
-// or card that is none), numbers from the event.
-FightWords fight_words(const GameState& g, const FightEvent& e);
+// The words of a reported fight: names from this screen's objects (empty
+// for a piece or card that is none), numbers from the event.
+FightWords fight_words(const Scene& names, const FightEvent& e);
 // The words of a reported end of a game, for the player of local_side.
-GameEndWords game_end_words(const GameState& g, const GameOverEvent& e, int local_side,
+GameEndWords game_end_words(const Scene& names, const GameOverEvent& e, int local_side,
                             const char* score);
 
 // Adds a line to the log for every event reported since the last call,

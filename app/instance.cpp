@@ -3,12 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "scene/scene_state.h"
+#include "scene/show_reports.h"
+
 namespace {
 Instance the_program_instance;
 Instance* active = &the_program_instance;
 }
 
-Instance::Instance() {
+Instance::Instance() : scenes(std::make_unique<SceneKeeper>()) {
+    init_scene_defaults(scenes->live);
+    init_scene_defaults(scenes->snapshots[0]);
+    init_scene_defaults(scenes->snapshots[1]);
+    show_report = [this](const SceneReport& r) { show_scene_report(*this, r); };
     init_object_defaults(game);
     init_object_defaults(snapshots[0]);
     init_object_defaults(snapshots[1]);
@@ -16,6 +23,39 @@ Instance::Instance() {
     for (int i = 0; i < PIECE_COUNT; ++i) draw_order[i] = i;
     exit_program = [](int status) { std::exit(status); };
 }
+
+Instance::Instance(const Instance& other)
+    : game(other.game),
+      snapshots{other.snapshots[0], other.snapshots[1]},
+      scenes(std::make_unique<SceneKeeper>(*other.scenes)),
+      log(other.log),
+      local_side(other.local_side),
+      remote_side(other.remote_side),
+      selected_piece(other.selected_piece),
+      is_server(other.is_server),
+      rng(other.rng),
+      events(other.events),
+      peer_moved_piece(other.peer_moved_piece),
+      peer_moved_from(other.peer_moved_from),
+      peer_moved_to(other.peer_moved_to),
+      undo_request_pending(other.undo_request_pending),
+      undo_request_ms(other.undo_request_ms),
+      send_line(other.send_line),
+      receive_line(other.receive_line),
+      request_redraw(other.request_redraw),
+      set_cursor(other.set_cursor),
+      toggle_fullscreen(other.toggle_fullscreen),
+      exit_program(other.exit_program),
+      redraw_requests(other.redraw_requests),
+      lines_sent(other.lines_sent) {
+    for (int i = 0; i < PIECE_COUNT; ++i) draw_order[i] = other.draw_order[i];
+    if (other.show_report) show_report = [this](const SceneReport& r) { show_scene_report(*this, r); };
+}
+
+Instance::~Instance() = default;
+
+Scene& Instance::scene() { return scenes->live; }
+const Scene& Instance::scene() const { return scenes->live; }
 
 Instance& instance() { return *active; }
 
@@ -27,6 +67,7 @@ ActiveInstance::~ActiveInstance() { active = previous_; }
 
 void copy_click_state(Instance& to, const Instance& from) {
     to.game = from.game;
+    to.scene() = from.scene();
     to.snapshots[0].undo_valid = from.snapshots[0].undo_valid;
     to.snapshots[1].undo_valid = from.snapshots[1].undo_valid;
     to.local_side = from.local_side;

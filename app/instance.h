@@ -7,15 +7,24 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "app/message_log.h"
 #include "app/random.h"
 #include "rules/game_events.h"
 #include "rules/game_state.h"
+#include "rules/scene_reports.h"
+
+struct Scene;
+struct SceneKeeper;
 
 struct Instance {
-    GameState game;              // the live game
+    GameState game;              // the live game record
     GameState snapshots[2];      // undo snapshots, one per side
+    // What this screen shows (scene/scene_state.h): the live scene and the
+    // scene of each undo snapshot. Held apart so that the rules, which
+    // include this header, see no scene type.
+    std::unique_ptr<SceneKeeper> scenes;
     MessageLog log;              // on-screen log with its chat line
     int local_side = 0;          // side played here
     int remote_side = 1;         // side played by the peer; always 1 - local_side
@@ -45,6 +54,9 @@ struct Instance {
     // Incoming lines: fills buffer with one line (without its end) and
     // returns true, or returns false when none is pending.
     std::function<bool(char* buffer, int size)> receive_line;
+    // Shows what the rule actions report (scene/show_reports.h); empty for
+    // an instance that shows nothing.
+    std::function<void(const SceneReport&)> show_report;
     // Asks for one frame.
     std::function<void()> request_redraw;
     // Shows mouse cursor 0-3.
@@ -57,6 +69,14 @@ struct Instance {
     int lines_sent = 0;          // counted by send_line()
 
     Instance();
+    ~Instance();
+    // A whole copy with scenes of its own; a copy of an instance that
+    // shows what the rules report shows it in its own scene.
+    Instance(const Instance& other);
+    Instance& operator=(const Instance&) = delete;
+
+    Scene& scene();
+    const Scene& scene() const;
 };
 
 // The active instance.
@@ -77,7 +97,8 @@ private:
 // Copies into `to` everything of `from` that decides what a click does and
 // sends: the game, the sides, the held piece, the role, the random state,
 // the undo request and, of the snapshots, only whether each may be
-// restored. The log, the hooks and the counters stay `to`'s own, so a
+// restored; and the live scene, which the click handler reads (the undo
+// offer shown, the stack fanned out). The log, the hooks and the counters stay `to`'s own, so a
 // scratch instance can try a click without touching the real one.
 void copy_click_state(Instance& to, const Instance& from);
 

@@ -6,6 +6,7 @@
 #include "app/game_clock.h"
 #include "app/input_line.h"
 #include "app/instance.h"
+#include "scene/scene_state.h"
 #include "app/keys.h"
 #include "app/window_sdl.h"
 #include "net/connection_asio.h"
@@ -69,7 +70,7 @@ bool receive_peer_line(char* buffer, int size) {
 }
 
 void on_mouse_motion(int x, int y) {
-    if (update_hover(instance().game, x, y)) request_redraw();
+    if (update_hover(instance().game, instance().scene(), x, y)) request_redraw();
 }
 
 bool on_idle() {
@@ -81,7 +82,7 @@ bool on_idle() {
     // only what is on screen asks for frames, or an idle game would redraw
     // forever.
     const bool redraw = !(log.height == log.height_target) || blink_changed(log.input) ||
-                        visible_animations_pending(inst.game);
+                        visible_animations_pending(inst.game, inst.scene());
     if (redraw) request_redraw();
 
     const unsigned long before = lines_received;

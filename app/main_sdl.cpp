@@ -13,6 +13,7 @@
 #include "app/instance.h"
 #include "app/main_loop_sdl.h"
 #include "app/message_log.h"
+#include "scene/show_reports.h"
 #include "app/random.h"
 #include "app/version.h"
 #include "app/window_sdl.h"
@@ -51,10 +52,11 @@ void wire_instance_hooks(Instance& inst) {
     inst.exit_program = [](int status) { std::exit(status); };
 }
 
-void load_game_data(GameState& game) {
+void load_game_data(Instance& inst) {
     FILE* file = std::fopen(data_path(GAME_DATA_FILE).text, "r");
     if (!file) quit(-5);
-    if (!load_game_objects(game, file)) quit(-5);
+    if (!load_game_objects(inst.scene(), file)) quit(-5);
+    copy_object_values(inst.scene(), inst.game);
     if (!load_game_texts(game_texts, file)) quit(-6);
     std::fclose(file);
 }
@@ -111,7 +113,7 @@ int game_main(int argc, char** argv) {
     set_cursor_shape(0);
     seed_random_from_clock();
     prepare_game_state(inst.game);
-    load_game_data(inst.game);
+    load_game_data(inst);
 
     run_connection_screen();
     inst.local_side = inst.is_server ? 1 : 0;

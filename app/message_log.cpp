@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/game_clock.h"
+#include "text/wrap.h"
 
 void init_message_log(MessageLog& log) {
     std::memset(&log, 0, sizeof log);

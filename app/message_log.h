@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "app/input_line.h"
-#include "text/wrap.h"
+#include <functional>
 
 constexpr int LOG_LINES = 100;
 constexpr int LOG_LINE_SIZE = 150;  // 149 characters and the terminator
@@ -69,5 +69,7 @@ struct LogRow {
 // rows. Lines are taken as the panel rules take them, one row each when
 // they fit. Returns the number of rows written (at most LOG_PANEL_MAX_ROWS
 // + 1).
-int log_panel_rows(const MessageLog& log, int width, const MeasureSpan& measure,
+// measure is a MeasureSpan (text/wrap.h), written out so that the record's
+// users need no text header.
+int log_panel_rows(const MessageLog& log, int width, const std::function<int(const char* text, int length)>& measure,
                    LogRow rows[LOG_PANEL_MAX_ROWS + 1]);

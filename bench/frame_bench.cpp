@@ -65,19 +65,19 @@ std::string make_run_directory(const std::string& data, const std::string& font)
 }
 
 // The hovered object: the one with the longest description.
-void hover_longest_description(GameState& g) {
+void hover_longest_description(Scene& s) {
     size_t longest = 0;
     auto consider = [&](const GameObject& o, int kind, int index) {
         const size_t n = strnlen(o.description, sizeof o.description);
         if (o.name[0] && n > longest) {
             longest = n;
-            g.hover_kind = kind;
-            g.hover_index = index;
+            s.hover_kind = kind;
+            s.hover_index = index;
         }
     };
-    for (int i = 0; i < PIECE_COUNT; ++i) consider(g.pieces[i], 0, i);
-    for (int i = 0; i < REGION_COUNT; ++i) consider(g.regions[i], 1, i);
-    for (int i = 0; i < CARD_COUNT; ++i) consider(g.cards[i], 2, i);
+    for (int i = 0; i < PIECE_COUNT; ++i) consider(s.pieces[i], 0, i);
+    for (int i = 0; i < REGION_COUNT; ++i) consider(s.regions[i], 1, i);
+    for (int i = 0; i < CARD_COUNT; ++i) consider(s.cards[i], 2, i);
 }
 
 // The log holds short lines and the help lines, which are wider than a
@@ -108,16 +108,17 @@ void fill_log(MessageLog& log) {
 // regions marked.
 int hold_a_piece_and_mark_a_move(Instance& inst) {
     GameState& g = inst.game;
+    Scene& s = inst.scene();
     g.phase = PHASE_TURN;
     g.current_side = inst.local_side;
     for (int p = 0; p < PIECE_COUNT && inst.selected_piece < 0; ++p) {
-        if (g.pieces[p].side != inst.local_side || g.pieces[p].place < 0) continue;
+        if (s.pieces[p].side != inst.local_side || g.pieces[p].place < 0) continue;
         for (int r = 0; r < REGION_COUNT; ++r)
             if (can_move_to(g, p, r)) inst.selected_piece = p;
     }
     for (int p = 0; p < PIECE_COUNT; ++p) {
         const int at = g.pieces[p].place;
-        if (g.pieces[p].side != inst.remote_side || at < 0) continue;
+        if (s.pieces[p].side != inst.remote_side || at < 0) continue;
         const Region& r = g.regions[at];
         const int from = r.beside_a >= 0 ? r.beside_a : r.beside_b;
         inst.peer_moved_piece = p;
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
 
     seed_random(1);
     prepare_game_state(inst.game);
-    if (load_game_data_file("drav.dat", inst.game, game_texts) != 0) {
+    if (load_game_data_file("drav.dat", inst.scene(), inst.game, game_texts) != 0) {
         std::fprintf(stderr, "frame_bench: drav.dat not read from %s\n", data.c_str());
         return 2;
     }
@@ -230,12 +231,12 @@ int main(int argc, char** argv) {
     game_clock.update();
     fill_log(inst.log);
     const int marked = hold_a_piece_and_mark_a_move(inst);
-    hover_longest_description(inst.game);
+    hover_longest_description(inst.scene());
 
     int status = 0;
     std::printf("frame_bench: %d frames per mode, side %d, hovered kind %d index %d, "
                 "piece %d held (%d regions marked), peer's move of piece %d marked\n",
-                frames, side, inst.game.hover_kind, inst.game.hover_index, inst.selected_piece,
+                frames, side, inst.scene().hover_kind, inst.scene().hover_index, inst.selected_piece,
                 marked, inst.peer_moved_piece);
     for (auto [w, h] : {std::pair{500, 500}, std::pair{1280, 800}}) {
         resize_window(w, h);

@@ -2,6 +2,7 @@
 
 #include "app/click_handler.h"
 #include "app/instance.h"
+#include "scene/scene_state.h"
 #include "app/trace.h"
 #include "rules/board.h"
 #include "rules/combat.h"
@@ -15,7 +16,7 @@ bool on_board(const GameState& g, int piece) {
            g.pieces[piece].place < REGION_COUNT;
 }
 
-bool card_shown(const Card& c) { return c.visible && c.target.brightness != 0.0; }
+bool card_shown(const CardLook& c) { return c.visible && c.target.brightness != 0.0; }
 
 PickView view_of(PickKind kind) { return PickView{kind, -1, -1, -1, -1, -1}; }
 
@@ -48,7 +49,7 @@ void first_player_picks(const Instance& inst, PickList& list) {
     const GameState& g = inst.game;
     if (g.side_choice[1] != -1) return;
     for (int b = BUTTON_TOKEN_SECOND; b <= BUTTON_TOKEN_CHANCE; ++b) {
-        if (!g.buttons[b].visible) continue;
+        if (!inst.scene().buttons[b].visible) continue;
         PickView v = view_of(PICK_TOKEN);
         v.token = b;
         click(list.add(v), CLICK_BUTTON, b);
@@ -88,7 +89,7 @@ void deployment_picks(const Instance& inst, PickList& list) {
         }
     }
     const int ready = own == 0 ? BUTTON_READY_SIDE0 : BUTTON_READY_SIDE1;
-    if (g.buttons[ready].visible) {
+    if (inst.scene().buttons[ready].visible) {
         Pick& pick = list.add(view_of(PICK_READY));
         if (selected >= 0) click(pick, CLICK_PIECE, selected);
         click(pick, CLICK_BUTTON, ready);
@@ -100,7 +101,7 @@ void turn_picks(const Instance& inst, PickList& list) {
     const int own = inst.local_side;
     const int selected = inst.selected_piece;
     for (int k = own * SIDE_CARDS + 9; k < own * SIDE_CARDS + SIDE_CARDS; ++k) {
-        if (g.cards[k].used || !card_shown(g.cards[k]) || !can_play_special_card(g, k)) continue;
+        if (g.cards[k].used || !card_shown(inst.scene().cards[k]) || !can_play_special_card(g, k)) continue;
         PickView v = view_of(PICK_SPECIAL);
         v.card = k;
         click(list.add(v), CLICK_CARD, k);
@@ -131,8 +132,7 @@ void card_picks(const Instance& inst, PickList& list) {
     const int own = inst.local_side;
     if (g.side_choice[own] != -1) return;
     for (int k = own * SIDE_CARDS; k < own * SIDE_CARDS + 9; ++k) {
-        const Card& c = g.cards[k];
-        if (!card_shown(c) || c.used != g.card_returned) continue;
+        if (!card_shown(inst.scene().cards[k]) || g.cards[k].used != g.card_returned) continue;
         PickView v = view_of(PICK_CARD);
         v.card = k;
         click(list.add(v), CLICK_CARD, k);
@@ -255,7 +255,7 @@ std::vector<Pick> list_picks(const Instance& inst, const BotMemory& memory, Inst
     const int own = inst.local_side;
     const bool own_turn = g.current_side == own;
 
-    if (g.buttons[BUTTON_UNDO_ACCEPT].visible && g.phase != PHASE_FIRST_PLAYER) {
+    if (inst.scene().buttons[BUTTON_UNDO_ACCEPT].visible && g.phase != PHASE_FIRST_PLAYER) {
         click(list.add(view_of(PICK_ACCEPT_UNDO)), CLICK_BUTTON, BUTTON_UNDO_ACCEPT);
     }
     switch (g.phase) {

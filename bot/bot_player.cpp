@@ -5,6 +5,7 @@
 
 #include "app/console.h"
 #include "app/instance.h"
+#include "scene/scene_state.h"
 #include "bot/bot_picks.h"
 #include "rules/lockstep.h"
 #include "rules/roles.h"
@@ -90,7 +91,7 @@ void bot_observe(BotPlayer& bot, Instance& inst, int32_t now_ms, bool received) 
     const GameState& g = inst.game;
     bot.last_change_ms = now_ms;
     print_point(bot, inst);
-    const bool offer = g.buttons[BUTTON_UNDO_ACCEPT].visible != 0;
+    const bool offer = inst.scene().buttons[BUTTON_UNDO_ACCEPT].visible != 0;
     if (received) {
         // The request arrived with this line. Had we sent anything since
         // the peer's line before it, that may have crossed the request and

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/instance.h"
+#include "scene/scene_state.h"
 #include "app/random.h"
 
 namespace {
@@ -101,7 +102,7 @@ BotView build_bot_view(const Instance& inst, const BotMemory& memory) {
             v.fallen[piece] = p.place < 0 && g.phase != PHASE_DEPLOYMENT;
         } else {
             // The roster shows the enemy pieces still in the game.
-            const RosterEntry& entry = g.roster[piece];
+            const GameObject& entry = inst.scene().roster[piece];
             v.fallen[piece] = g.phase != PHASE_DEPLOYMENT && entry.target.brightness == 0.0;
         }
     }
@@ -134,7 +135,7 @@ BotView build_bot_view(const Instance& inst, const BotMemory& memory) {
     v.enemy_card_chosen = cards_phase && g.side_choice[enemy] != -1;
     // A card chosen by the opponent is shown face down (card_back) until
     // the fight resolves, except where the rules show it face up.
-    v.enemy_card = v.enemy_card_chosen && !g.card_back_shown ? g.side_choice[enemy] : -1;
+    v.enemy_card = v.enemy_card_chosen && !inst.scene().card_back_shown ? g.side_choice[enemy] : -1;
     v.kept_card[0] = g.kept_card[0];
     v.kept_card[1] = g.kept_card[1];
     v.card_returned = g.card_returned != 0;
@@ -150,7 +151,7 @@ BotView build_bot_view(const Instance& inst, const BotMemory& memory) {
     const bool choosing = g.phase == PHASE_FIRST_PLAYER || g.phase == PHASE_WAITING;
     v.tokens[0] = choosing ? g.side_choice[0] : -1;
     v.tokens[1] = choosing ? g.side_choice[1] : -1;
-    v.undo_offered = g.buttons[BUTTON_UNDO_ACCEPT].visible != 0;
+    v.undo_offered = inst.scene().buttons[BUTTON_UNDO_ACCEPT].visible != 0;
     return v;
 }
 

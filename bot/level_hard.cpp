@@ -91,6 +91,8 @@ double move_value(const GameState& world, const WorldMove& move, int side) {
 std::unique_ptr<Instance> search_instance(const Instance& inst) {
     auto scratch = std::make_unique<Instance>();
     copy_without_hooks(*scratch, inst);
+    // The search plays worlds of its own: nothing to show.
+    scratch->show_report = nullptr;
     return scratch;
 }
 

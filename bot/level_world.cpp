@@ -12,12 +12,8 @@ void relabel(int32_t& ref, const int new_identity[PIECE_COUNT]) {
 
 // What a piece is, whoever stands where.
 void keep_identity(Piece& to, const Piece& identity) {
-    std::memcpy(to.name, identity.name, sizeof to.name);
-    std::memcpy(to.description, identity.description, sizeof to.description);
     to.value = identity.value;
     to.index = identity.index;
-    std::memcpy(to.front_tex, identity.front_tex, sizeof to.front_tex);
-    to.front_textured = identity.front_textured;
 }
 
 }  // namespace
@@ -44,6 +40,5 @@ bool relabel_pieces(GameState& g, const int new_identity[PIECE_COUNT]) {
     relabel(g.fighter_side0, new_identity);
     relabel(g.fighter_side1, new_identity);
     relabel(g.intercept_piece, new_identity);
-    if (g.hover_kind == 0) relabel(g.hover_index, new_identity);
     return true;
 }

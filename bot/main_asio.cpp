@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     seed_random_from_clock();
     prepare_game_state(inst.game);
     find_program_data_files();
-    const int loaded = load_game_data_file(data_path(GAME_DATA_FILE).text, inst.game, game_texts);
+    const int loaded = load_game_data_file(data_path(GAME_DATA_FILE).text, inst.scene(), inst.game, game_texts);
     if (loaded != 0) {
         std::printf("Cannot read drav.dat in the working directory or in %s\n", INSTALLED_DATA_DIR);
         return loaded;

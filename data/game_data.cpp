@@ -154,7 +154,7 @@ bool read_object_record(GameObject& obj, FILE* file, TextureGrid& grid) {
     }
 }
 
-bool load_game_objects(GameState& g, FILE* file) {
+bool load_game_objects(Scene& g, FILE* file) {
     TextureGrid grid{};
     bool all_read = true;
     for (GameObject& obj : g.pieces) all_read = read_object_record(obj, file, grid) && all_read;
@@ -186,11 +186,18 @@ int load_extra_texts(GameTexts& texts, FILE* file) {
     return EXTRA_TEXTS;
 }
 
-int load_game_data_file(const char* path, GameState& g, GameTexts& texts) {
+void copy_object_values(const Scene& s, GameState& g) {
+    for (int i = 0; i < PIECE_COUNT; ++i) g.pieces[i].value = s.pieces[i].value;
+    for (int k = 0; k < CARD_COUNT; ++k) g.cards[k].value = s.cards[k].value;
+}
+
+int load_game_data_file(const char* path, Scene& s, GameState& g, GameTexts& texts) {
     FILE* file = std::fopen(path, "rt");
     if (!file) return -5;
     int status = 0;
-    if (!load_game_objects(g, file)) status = -5;
+    const bool objects_read = load_game_objects(s, file);
+    copy_object_values(s, g);
+    if (!objects_read) status = -5;
     else if (!load_game_texts(texts, file)) status = -6;
     else load_extra_texts(texts, file);
     std::fclose(file);

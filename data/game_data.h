@@ -4,50 +4,9 @@
 
 #include <cstdio>
 
-#include "data/extra_texts.h"
+#include "data/game_texts.h"
 #include "rules/game_state.h"
-
-constexpr int GAME_TEXT_SIZE = 256;   // 255 characters and the terminator
-constexpr int NAMED_TEXTS = 21;
-constexpr int STATUS_TEXTS = 24;
-
-// The 21 named texts in file order, then the 24 status texts
-// (entry 2*phase: the local side may act; 2*phase+1: it waits), then the
-// extra texts (data/extra_texts.h), which keep their built-in wording
-// where the file has none.
-struct GameTexts {
-    char help_line_1[GAME_TEXT_SIZE];
-    char help_line_2[GAME_TEXT_SIZE];
-    char undo_requested[GAME_TEXT_SIZE];
-    char undo_not_possible[GAME_TEXT_SIZE];
-    char undo_offered[GAME_TEXT_SIZE];
-    char undo_granted[GAME_TEXT_SIZE];
-    char undo_granted_by_opponent[GAME_TEXT_SIZE];
-    char concede_done[GAME_TEXT_SIZE];
-    char concede_not_possible[GAME_TEXT_SIZE];
-    char opponent_conceded[GAME_TEXT_SIZE];
-    char score_format[GAME_TEXT_SIZE];
-    char connect_screen_text_1[GAME_TEXT_SIZE];
-    char connect_screen_text_2[GAME_TEXT_SIZE];
-    char connect_screen_text_3[GAME_TEXT_SIZE];
-    char connect_waiting_format[GAME_TEXT_SIZE];
-    char connect_screen_text_4[GAME_TEXT_SIZE];
-    char connect_setup_text[GAME_TEXT_SIZE];
-    char connect_failed_format[GAME_TEXT_SIZE];
-    char connect_error_1[GAME_TEXT_SIZE];
-    char connect_error_2[GAME_TEXT_SIZE];
-    char connect_error_3[GAME_TEXT_SIZE];
-    char status_texts[STATUS_TEXTS][GAME_TEXT_SIZE];
-    char extra_texts[EXTRA_TEXTS][EXTRA_TEXT_SIZE];
-};
-static_assert(EXTRA_TEXT_SIZE == GAME_TEXT_SIZE, "every text of the file has one size");
-
-// The texts of the running program (read once at start-up); the extra
-// texts hold their built-in wording from the start.
-extern GameTexts game_texts;
-
-// Named text by slot 1..21 (file order); nullptr outside that range.
-char* named_text(GameTexts& texts, int slot);
+#include "scene/scene_state.h"
 
 // Printed once for every item that the end of the file cuts short.
 constexpr const char* UNEXPECTED_END_MESSAGE = "Unexpected end of file! Use \";\"";
@@ -72,7 +31,10 @@ struct TextureGrid {
 bool read_object_record(GameObject& obj, FILE* file, TextureGrid& grid);
 // The 18 pieces, 22 cards, 16 regions and 6 buttons in that order; every
 // record is attempted, true only when all succeeded.
-bool load_game_objects(GameState& g, FILE* file);
+bool load_game_objects(Scene& s, FILE* file);
+// The strengths of the pieces and the bonuses of the cards, which decide
+// the game, from the objects read into the record.
+void copy_object_values(const Scene& s, GameState& g);
 // The 21 named texts, then the 24 status texts; stops at the first failure.
 bool load_game_texts(GameTexts& texts, FILE* file);
 // The extra texts that follow: each first gets its built-in wording, then
@@ -82,9 +44,10 @@ bool load_game_texts(GameTexts& texts, FILE* file);
 // nothing is reported. Returns how many texts the file gave.
 int load_extra_texts(GameTexts& texts, FILE* file);
 
-// Opens a drav.dat-style file at path and reads objects and texts (the
-// extra texts when the others were read).
+// Opens a drav.dat-style file at path and reads objects (into the scene,
+// their values into the record) and texts (the extra texts when the others
+// were read).
 // Returns 0 on success, -5 when the file is missing or an object record
 // failed, -6 when a text failed. A carriage return in the file counts as a
 // line end, so files saved with CR LF line ends read the same everywhere.
-int load_game_data_file(const char* path, GameState& g, GameTexts& texts);
+int load_game_data_file(const char* path, Scene& s, GameState& g, GameTexts& texts);

@@ -212,7 +212,7 @@ void run_receiver_steps(GameState& g, Instance& inst, char letter, const int f[3
             update_ready_button(g, g.pieces[first].side);
             break;
         }
-        case 'X': cycle_region(g, f[0]); break;
+        case 'X': rotate_stack(g, f[0]); break;
         case 'c':
             g.side_done[inst.remote_side] = 1;
             if (g.side_done[inst.local_side] == 1) acknowledge(g, inst.remote_side);
@@ -226,7 +226,7 @@ void run_receiver_steps(GameState& g, Instance& inst, char letter, const int f[3
             // counts, as the client took back when it answered.
             if (!inst.is_server) inst.undo_request_pending = false;
             log_system(inst, game_texts.undo_offered);
-            open_undo_offer(g);
+            open_undo_offer(inst.scene());
             break;
         case '?': log_system(inst, status_text(g)); break;
         case '$': log_system(inst, score_text(g)); break;

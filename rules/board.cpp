@@ -3,8 +3,9 @@
 #include "app/instance.h"
 #include "rules/combat.h"
 #include "rules/roles.h"
+#include "app/trace.h"
+#include "rules/scene_reports.h"
 #include "rules/turns.h"
-#include "scene/arrange.h"
 
 namespace {
 
@@ -115,11 +116,98 @@ void init_board(GameState& g) {
         r.beside_b = b.beside_b;
         r.capacity = b.capacity;
         r.lower_half = b.row <= 3 ? 1 : 0;
-        set_target_xy(r, b.column * (r.width + 6) * 0.25, b.row * (r.height + 6));
-        arrange_region(g, i, false);
-        // The one-piece row across the middle stands out in a darker green.
-        if (b.row == 3) set_colour(r, 0.1, 0.6, 0.0);
     }
+    report_to_scene(SceneReportKind::BOARD_SET_UP);
+}
+
+BoardCell board_cell(int region) {
+    if (!valid_region(region)) return {0, 0};
+    return {BOARD[region].column, BOARD[region].row};
+}
+
+bool remove_occupant(Region& region, int piece) {
+    for (int i = 0; i < region.count && i < MAX_OCCUPANTS; ++i) {
+        if (region.occupants[i] != piece) continue;
+        for (int j = i; j + 1 < region.count && j + 1 < MAX_OCCUPANTS; ++j)
+            region.occupants[j] = region.occupants[j + 1];
+        region.count -= 1;
+        if (region.count >= 0 && region.count < MAX_OCCUPANTS) region.occupants[region.count] = -1;
+        return true;
+    }
+    trace_puts("Oh No!!!");
+    return false;
+}
+
+bool insert_occupant(Region& region, int piece, int slot) {
+    // A sixth piece has no entry to go to; the rules never send one there.
+    if (region.count < 0 || region.count >= MAX_OCCUPANTS) return false;
+    if (slot < 0) slot = 0;
+    if (slot > region.count) slot = region.count;
+    for (int j = region.count; j > slot; --j) region.occupants[j] = region.occupants[j - 1];
+    region.occupants[slot] = piece;
+    region.count += 1;
+    return true;
+}
+
+void clear_region(Region& region) {
+    region.count = 0;
+    for (int& o : region.occupants) o = -1;
+}
+
+int slot_in_region(const GameState& g, int piece) {
+    const Piece& p = g.pieces[piece];
+    if (p.place < 0 || p.place >= REGION_COUNT) return 0;
+    const Region& r = g.regions[p.place];
+    for (int i = 0; i < r.count && i < MAX_OCCUPANTS; ++i)
+        if (r.occupants[i] == piece) return i;
+    return 0;
+}
+
+void take_piece(GameState& g, int piece, bool quick) {
+    Piece& p = g.pieces[piece];
+    if (p.place == -1) return;
+    if (p.place >= 0 && p.place < REGION_COUNT) remove_occupant(g.regions[p.place], piece);
+    p.place = -1;
+    report_to_scene(SceneReportKind::PIECE_TAKEN, piece, quick ? 1 : 0);
+}
+
+void rotate_stack(GameState& g, int region) {
+    if (!valid_region(region)) return;
+    Region& r = g.regions[region];
+    if (r.count <= 0) return;
+    const int first = r.occupants[0];
+    for (int i = 0; i + 1 < r.count; ++i) r.occupants[i] = r.occupants[i + 1];
+    r.occupants[r.count - 1] = first;
+    report_to_scene(SceneReportKind::STACK_REORDERED, region);
+}
+
+void confront_where_standing(GameState& g, int piece) {
+    Piece& p = g.pieces[piece];
+    p.opponent = -1;
+    if (valid_region(p.place)) {
+        const Region& r = g.regions[p.place];
+        if (region_owner(r) != p.side && r.count == 2) p.opponent = r.occupants[0];
+    }
+    report_to_scene(SceneReportKind::PIECE_CONFRONTS, piece);
+}
+
+void move_to_region(GameState& g, int piece, int region, int slot) {
+    Piece& p = g.pieces[piece];
+    if (valid_region(p.place)) {
+        remove_occupant(g.regions[p.place], piece);
+        report_to_scene(SceneReportKind::REGION_CHANGED, p.place);
+    }
+    Region& a = g.regions[region];
+    p.opponent = -1;
+    if (region_owner(a) == 1 - p.side) {
+        // Behind the enemies, so the region stays theirs until the fight.
+        insert_occupant(a, piece, a.count);
+        if (a.count == 2) p.opponent = a.occupants[0];
+    } else {
+        insert_occupant(a, piece, slot);
+    }
+    p.place = region;
+    report_to_scene(SceneReportKind::PIECE_MOVED, piece, region);
 }
 
 int region_owner(const Region& region) {
@@ -225,19 +313,19 @@ bool move_piece(GameState& g, int piece, int region, int slot) {
 
     const bool already_there = p.place == region;
     if (already_there) {
-        confront_region(g, piece);
+        confront_where_standing(g, piece);
         mark_seen_after_move(g, piece, true);
     } else {
         const bool into_enemies = region_owner(g.regions[region]) == 1 - p.side;
-        relocate_piece(g, piece, region, slot);
+        move_to_region(g, piece, region, slot);
         mark_seen_after_move(g, piece, into_enemies);
     }
 
     if (check_game_over(g)) return false;
 
     if (!in_enemy_region(g, piece)) {
-        if (g.region_card_pending) p.target.z = LIFT_Z;  // it moves again
-        else if (already_there) arrange_region(g, region, true);
+        if (g.region_card_pending) report_to_scene(SceneReportKind::PIECE_MOVES_AGAIN, piece);
+        else if (already_there) report_to_scene(SceneReportKind::REGION_CHANGED, region);
         end_turn(g);
         return false;
     }
@@ -245,7 +333,7 @@ bool move_piece(GameState& g, int piece, int region, int slot) {
     if (g.region_card_pending) {
         // A move that leads to a fight keeps the second-move card in hand.
         g.region_card_pending = 0;
-        return_card(g, CARD_SECOND_MOVE);
+        report_to_scene(SceneReportKind::CARD_BACK_TO_HAND, CARD_SECOND_MOVE);
     }
 
     if (g.intercept_piece == -1) {
@@ -253,8 +341,7 @@ bool move_piece(GameState& g, int piece, int region, int slot) {
             g.phase = PHASE_CHOOSE_TARGET;
             g.attacker = piece;
             g.battle_region = p.place;
-            set_turn_cursor(g.current_side == instance().local_side, false);
-            g.buttons[BUTTON_UNDO_ACCEPT].visible = 0;
+            refresh_turn_cursor(g);
             return true;
         }
         begin_combat(g, piece);
@@ -262,18 +349,12 @@ bool move_piece(GameState& g, int piece, int region, int slot) {
     }
 
     g.phase = PHASE_INTERCEPTION;
-    conceal_piece(g, piece);
     hide_from_opponent(g, piece);
-    if (p.opponent >= 0 && p.opponent < PIECE_COUNT) {
-        conceal_piece(g, p.opponent);
-        hide_from_opponent(g, p.opponent);
-    }
+    const int opponent = p.opponent >= 0 && p.opponent < PIECE_COUNT ? p.opponent : -1;
+    if (opponent != -1) hide_from_opponent(g, opponent);
     g.attacker = piece;
-    if (instance().local_side == 0 && guard >= 0 && guard < PIECE_COUNT) {
-        Piece& q = g.pieces[guard];
-        push_keyframe(q, 0.25);
-        q.target.spin = 30;
-    }
+    report_to_scene(SceneReportKind::INTERCEPTION_BEGINS, piece, opponent,
+                    guard >= 0 && guard < PIECE_COUNT ? guard : -1);
     refresh_turn_cursor(g);
     return false;
 }

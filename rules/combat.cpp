@@ -8,7 +8,7 @@
 #include "rules/roles.h"
 #include "rules/setup.h"
 #include "rules/turns.h"
-#include "scene/arrange.h"
+#include "rules/scene_reports.h"
 
 namespace {
 
@@ -122,14 +122,14 @@ void report_fallen(const GameState& g, bool with_cards, int rule) {
 void strike_fallen(GameState& g, const FightOutcome& o) {
     const int fighter[2] = {g.fighter_side0, g.fighter_side1};
     if (o.falls[0] && o.falls[1] && o.rule == FIGHT_RULE_FIRERAFT) {
-        if (valid_piece(g.attacker)) strike_piece(g, g.attacker, false);
-        if (valid_piece(g.defender)) strike_piece(g, g.defender, false);
+        if (valid_piece(g.attacker)) take_piece(g, g.attacker, false);
+        if (valid_piece(g.defender)) take_piece(g, g.defender, false);
         return;
     }
     const bool side0_first = o.falls[0] && o.falls[1] && o.rule == FIGHT_RULE_REED_BLAZE;
     for (int k = 0; k < 2; ++k) {
         const int s = side0_first ? k : 1 - k;
-        if (o.falls[s] && valid_piece(fighter[s])) strike_piece(g, fighter[s], false);
+        if (o.falls[s] && valid_piece(fighter[s])) take_piece(g, fighter[s], false);
     }
 }
 
@@ -153,69 +153,25 @@ void leave_defender_option(GameState& g) {
     if (strike_before_cards(g)) show_result(g);
 }
 
-// The face-down stand-in goes back to where it came from and fades out:
-// it stands in for nothing any more.
-void withdraw_card_back(GameState& g) {
-    Card& back = g.card_back;
-    push_keyframe(back, 0.3);
-    set_target_xy(back, back.home_x, back.home_y);
-    back.target.scale = 1;
-    back.target.z = 0;
-    back.target.brightness = 0;
-    g.card_back_shown = 0;
-}
-
-// The stand-in rises from its rest place into the played position, face
-// down, fading in.
-void show_card_back_played(GameState& g) {
-    Card& back = g.card_back;
-    set_target_xy(back, back.home_x, back.home_y);
-    back.target.scale = 1;
-    back.target.z = 0;
-    back.target.brightness = 0;
-    if (back.key_count < MAX_KEYFRAMES) push_keyframe(back, 0.3);
-    back.target.z = PLAYED_CARD_Z;
-    set_target_xy(back, back.played_x, back.played_y);
-    back.target.scale = PLAYED_CARD_SCALE;
-    back.visible = 1;
-    back.target.brightness = 1;
-    g.card_back_shown = 1;
-}
-
-void hide_card_back(GameState& g) {
-    Card& back = g.card_back;
-    back.visible = 0;
-    set_target_xy(back, back.home_x, back.home_y);
-    back.target.scale = 1;
-    back.target.z = 0;
-    g.card_back_shown = 0;
-}
-
-void turn_face_down(Piece& p) {
-    if (p.target.flip != 180) push_keyframe(p, 0.2);
-    p.target.flip = 180;
-}
-
 // Piece 2 has won away from home and goes back to region 13. False when
 // the way is blocked: piece 2 is lost at the region's edge.
 bool send_piece_2_home(GameState& g) {
     Piece& p2 = g.pieces[PIECE_GOES_HOME];
     Region& home = g.regions[GOES_HOME_REGION];
     if (region_owner(home) == 1 || home.count >= home.capacity) {
-        push_keyframe(p2, 0.3);
-        set_target_xy(p2, home.target.x, home.target.y - home.height / 2.1);
-        strike_piece(g, PIECE_GOES_HOME, false);
+        report_to_scene(SceneReportKind::PIECE_LOST_ON_WAY_HOME, PIECE_GOES_HOME, GOES_HOME_REGION);
+        take_piece(g, PIECE_GOES_HOME, false);
         return false;
     }
     const int left = p2.place;
-    gather_region(g, GOES_HOME_REGION, 0.2);
-    if (instance().local_side != 0) turn_face_down(p2);
+    report_to_scene(SceneReportKind::STACK_GATHERS, GOES_HOME_REGION, 200);
+    report_to_scene(SceneReportKind::PIECE_TURNED_AWAY, PIECE_GOES_HOME);
     hide_from_opponent(g, PIECE_GOES_HOME);
     remove_occupant(g.regions[left], PIECE_GOES_HOME);
-    arrange_region(g, left, true);
+    report_to_scene(SceneReportKind::REGION_CHANGED, left);
     insert_occupant(home, PIECE_GOES_HOME, random_below(home.count + 1));
     p2.place = GOES_HOME_REGION;
-    arrange_region(g, GOES_HOME_REGION, true);
+    report_to_scene(SceneReportKind::REGION_CHANGED, GOES_HOME_REGION);
     return true;
 }
 
@@ -250,7 +206,8 @@ void begin_combat(GameState& g, int a) {
 }
 
 void choose_target(GameState& g, int attacker, int defender) {
-    engage_pieces(g, attacker, defender);
+    if (valid_piece(attacker)) g.pieces[attacker].opponent = defender;
+    report_to_scene(SceneReportKind::PIECES_ENGAGED, attacker, defender);
     show_to_opponent(g, attacker);
     show_to_opponent(g, defender);
     begin_combat(g, attacker);
@@ -258,11 +215,8 @@ void choose_target(GameState& g, int attacker, int defender) {
 
 void decline_intercept(GameState& g) {
     const Region& guard_region = g.regions[GUARD_REGION];
-    if (guard_region.count > 0 && valid_piece(guard_region.occupants[0])) {
-        Piece& guard = g.pieces[guard_region.occupants[0]];
-        push_keyframe(guard, 0.25);
-        guard.target.spin = 0;
-    }
+    if (guard_region.count > 0 && valid_piece(guard_region.occupants[0]))
+        report_to_scene(SceneReportKind::GUARD_STANDS_DOWN, guard_region.occupants[0]);
     const int a = g.attacker;
     if (!valid_piece(a)) {
         refresh_turn_cursor(g);
@@ -276,8 +230,7 @@ void decline_intercept(GameState& g) {
     }
     const int opponent = g.pieces[a].opponent;
     if (valid_piece(opponent)) {
-        reveal_enemy_piece(g, a, true);
-        raise_piece_for_fight(g, opponent, true);
+        report_to_scene(SceneReportKind::FIGHT_TAKEN_UP, a, opponent);
         show_to_opponent(g, a);
         show_to_opponent(g, opponent);
         begin_combat(g, a);
@@ -289,15 +242,11 @@ void decline_intercept(GameState& g) {
 void intercept_jump(GameState& g) {
     const int jumper = g.intercept_piece;
     if (valid_piece(jumper)) {
-        strike_piece(g, jumper, true);
-        push_keyframe(g.pieces[jumper], 0.2);
-        turn_face_up(g.pieces[jumper]);
+        take_piece(g, jumper, true);
         show_to_opponent(g, jumper);
     }
-    Piece& guard = g.pieces[PIECE_GUARD];
-    turn_face_up(guard);
+    report_to_scene(SceneReportKind::INTERCEPTED, valid_piece(jumper) ? jumper : -1, PIECE_GUARD);
     show_to_opponent(g, PIECE_GUARD);
-    guard.target.spin = 0;
     if (valid_piece(jumper)) {
         FightEvent e{};
         e.attacker = {PIECE_GUARD, piece_value(g, PIECE_GUARD), -1, 0};
@@ -318,7 +267,7 @@ void intercept_jump(GameState& g) {
 
 void substitute_defender(GameState& g) {
     const bool from_option = g.phase == PHASE_DEFENDER_OPTION;
-    turn_face_up(g.pieces[PIECE_SUBSTITUTE]);
+    report_to_scene(SceneReportKind::SUBSTITUTE_SHOWN);
     show_to_opponent(g, PIECE_SUBSTITUTE);
     g.substituted = 1;
     if (from_option) enter_card_choice(g);
@@ -338,22 +287,11 @@ void substitute_defender(GameState& g) {
                 r.occupants[at9] = PIECE_SUBSTITUTE;
                 r.occupants[at10] = PIECE_KEY;
             }
-            // The attacker stands apart, engaged with the defender.
-            r.count -= 1;
-            arrange_region(g, g.battle_region, true);
-            r.count += 1;
         }
-        const double z9 = g.pieces[PIECE_KEY].target.z;
-        g.pieces[PIECE_KEY].target.z = g.pieces[PIECE_SUBSTITUTE].target.z;
-        g.pieces[PIECE_SUBSTITUTE].target.z = z9;
+        report_to_scene(SceneReportKind::SUBSTITUTE_STEPS_IN, g.battle_region);
         if (valid_piece(g.attacker)) g.pieces[g.attacker].opponent = PIECE_SUBSTITUTE;
     } else {
-        Piece& key = g.pieces[PIECE_KEY];
-        if (instance().local_side == 1) {
-            key.target.flip = 360;
-            key.target.time += 0.2;
-        }
-        turn_face_up(key);
+        report_to_scene(SceneReportKind::KEY_PIECE_SHOWN);
         show_to_opponent(g, PIECE_KEY);
     }
 
@@ -377,12 +315,11 @@ void ability_move(GameState& g, int piece, int region, int slot) {
     const int other_card = g.side_choice[1 - s];
     if (g.side_choice[s] == -1 && valid_card(other_card)) {
         // The other side's card goes back to its hand: there is no fight.
-        return_card(g, other_card);
-        if (g.card_back_shown) withdraw_card_back(g);
+        report_to_scene(SceneReportKind::CHOSEN_CARD_TAKEN_BACK, other_card);
         g.side_choice[0] = g.side_choice[1] = -1;
     }
     const bool into_enemies = region_owner(g.regions[region]) == 1 - g.pieces[piece].side;
-    relocate_piece(g, piece, region, slot);
+    move_to_region(g, piece, region, slot);
     mark_seen_after_move(g, piece, into_enemies);
     g.retreat_allowed[s] = 0;
     if (!g.retreat_allowed[0] && !g.retreat_allowed[1]) {
@@ -396,8 +333,13 @@ void choose_card(GameState& g, int side, int card) {
     Instance& inst = instance();
     if (side != 0 && side != 1) return;
     // Both sides can undo to the moment before the first card was chosen.
-    if (g.side_choice[1 - side] == -1) inst.snapshots[side] = g;
-    else inst.snapshots[side] = inst.snapshots[1 - side];
+    if (g.side_choice[1 - side] == -1) {
+        inst.snapshots[side] = g;
+        report_to_scene(SceneReportKind::SNAPSHOT_TAKEN, side);
+    } else {
+        inst.snapshots[side] = inst.snapshots[1 - side];
+        report_to_scene(SceneReportKind::SNAPSHOT_COPIED, side, 1 - side);
+    }
 
     if (g.phase == PHASE_DEFENDER_OPTION) {
         leave_defender_option(g);
@@ -412,24 +354,12 @@ void choose_card(GameState& g, int side, int card) {
     }
 
     g.side_choice[side] = card;
-    const int local = inst.local_side;
-    const bool other_chose = g.side_choice[1 - side] != -1;
-    if (other_chose || side == local) {
-        show_card_played(g, card);
-        if (side != local) g.card_back_shown = 0;
-    } else if (g.fighter_side1 == PIECE_CHOOSES_LAST && local == 1 && g.fighter_side0 != PIECE_UNMATCHED) {
-        // Piece 16 sees side 0's card before it chooses.
-        show_card_played(g, card);
-    } else {
-        // The local player sees only that a card was chosen.
-        show_card_back_played(g);
-    }
+    report_to_scene(SceneReportKind::CARD_CHOSEN, side, card);
 
     // Piece 16 chooses last: a choice side 1 made first is cancelled.
     if (side == 0 && g.side_choice[1] != -1 && !g.card_returned && g.fighter_side1 == PIECE_CHOOSES_LAST &&
         g.fighter_side0 != PIECE_UNMATCHED && g.fighter_side0 != PIECE_IGNORES_CARDS) {
-        if (g.card_back_shown) withdraw_card_back(g);
-        if (valid_card(g.side_choice[1])) return_card(g, g.side_choice[1]);
+        report_to_scene(SceneReportKind::CHOSEN_CARD_TAKEN_BACK, g.side_choice[1]);
         g.side_choice[1] = -1;
     }
 
@@ -438,33 +368,16 @@ void choose_card(GameState& g, int side, int card) {
 }
 
 void fight_without_cards(GameState& g) {
-    const int c1 = g.side_choice[1];
-    if (g.card_back_shown) {
-        withdraw_card_back(g);
-        if (valid_card(c1)) park_card(g, c1);
-    } else if (valid_card(c1)) {
-        return_card(g, c1);
-    }
+    report_to_scene(SceneReportKind::FIGHT_WITHOUT_CARDS, g.side_choice[1]);
     g.side_choice[0] = g.side_choice[1] = -1;
     resolve_combat(g);
 }
 
 void resolve_combat(GameState& g) {
-    const int local = instance().local_side;
     g.phase = PHASE_TURN;  // provisional
     const int c0 = g.side_choice[0];
     const int c1 = g.side_choice[1];
-
-    if (g.card_back_shown) {
-        // The opponent's real card takes the stand-in's place and turns over.
-        const int real = local == 1 ? c0 : c1;
-        if (valid_card(real)) {
-            g.cards[real].target = g.card_back.target;
-            turn_face_up(g.cards[real]);
-        }
-        g.card_back.visible = 0;
-        g.card_back_shown = 0;
-    }
+    report_to_scene(SceneReportKind::CARDS_REVEALED);
 
     // A card is put aside at most once per fight: a spent card 8 or 19
     // chosen again among the spent cards counts with its value (otherwise,
@@ -472,14 +385,14 @@ void resolve_combat(GameState& g) {
     const bool first_choice = !g.card_returned;
     const int cards[2] = {c0, c1};
     if (first_choice && card_chosen_again(1, cards, g.fighter_side0) && side_has_fight_card(g, 1, true)) {
-        step_back(g, CARD_AGAIN_SIDE1);
+        report_to_scene(SceneReportKind::CARD_PUT_ASIDE, CARD_AGAIN_SIDE1);
         g.phase = PHASE_CHOOSE_CARDS;
         g.kept_card[1] = CARD_AGAIN_SIDE1;
         g.side_choice[1] = -1;
         g.card_returned = 1;
     }
     if (first_choice && card_chosen_again(0, cards, g.fighter_side0) && side_has_fight_card(g, 0, true)) {
-        step_back(g, CARD_AGAIN_SIDE0);
+        report_to_scene(SceneReportKind::CARD_PUT_ASIDE, CARD_AGAIN_SIDE0);
         g.phase = PHASE_CHOOSE_CARDS;
         g.card_returned = 1;
         g.side_choice[0] = -1;
@@ -514,24 +427,8 @@ void acknowledge(GameState& g, int side) {
             break;
         case AFTER_ACK_TO_SIDE0: {
             Instance& inst = instance();
-            // Only what this screen shows depends on the side played here;
-            // the rest runs alike on both instances.
             for (int i = 0; i < SIDE_PIECES; ++i) hide_from_opponent(g, i);
-            if (inst.local_side == 1) {
-                for (Piece& p : g.pieces) {
-                    if (p.side == 0) {
-                        turn_face_down(p);
-                        p.target.spin = 0;
-                        p.target.z = 0;
-                        p.target.ghost = 0;
-                    } else if (p.target.spin != 0) {
-                        push_keyframe(p, 0.2);
-                        p.target.spin = 0;
-                    }
-                }
-            }
-            for (int i = 0; i < PIECE_COUNT; ++i)
-                if (on_board(g, i)) lower_piece(g, i);
+            report_to_scene(SceneReportKind::SIDE0_HIDDEN_AGAIN);
             retire_fallen_pieces(g);
             g.intercept_piece = -1;
             g.phase = PHASE_TURN;
@@ -560,13 +457,16 @@ void finish_combat(GameState& g) {
         if (valid_card(c)) spend_card(g, c);
     g.side_choice[0] = g.side_choice[1] = -1;
     g.kept_card[0] = g.kept_card[1] = -1;
-    hide_card_back(g);
+    report_to_scene(SceneReportKind::FIGHT_CARDS_CLEARED);
 
     // Both sides spend one fight card per fight, so both run out together;
     // a side left without a card could not fight again.
     if (!side_has_fight_card(g, 0, false) || !side_has_fight_card(g, 1, false)) {
         for (int side = 0; side < 2; ++side)
-            for (int k = 0; k < FIGHT_CARDS; ++k) restore_card(g, side * SIDE_CARDS + k);
+            for (int k = 0; k < FIGHT_CARDS; ++k) {
+                g.cards[side * SIDE_CARDS + k].used = 0;
+                report_to_scene(SceneReportKind::CARD_RESTORED, side * SIDE_CARDS + k);
+            }
     }
 
     if (!on_board(g, g.attacker) || !on_board(g, g.defender)) g.first_fight = 0;
@@ -584,7 +484,7 @@ void finish_combat(GameState& g) {
     }
 
     if (!on_board(g, g.attacker)) {
-        if (valid_region(g.battle_region)) arrange_region(g, g.battle_region, true);
+        if (valid_region(g.battle_region)) report_to_scene(SceneReportKind::REGION_CHANGED, g.battle_region);
         end_turn(g);
         return;
     }
@@ -599,25 +499,20 @@ void clear_fight(GameState& g) {
     g.retreat_allowed[0] = g.retreat_allowed[1] = 0;
     g.card_returned = 0;
     g.substituted = 0;
-    g.card_back_shown = 0;
     g.intercept_piece = -1;
     g.attacker = g.defender = -1;
     g.fighter_side0 = g.fighter_side1 = -1;
     g.battle_region = -1;
     g.after_ack = AFTER_ACK_FINISH_FIGHT;
+    report_to_scene(SceneReportKind::FIGHT_CLEARED);
 }
 
-void retire_fallen_pieces(GameState& g) {
-    for (int i = 0; i < PIECE_COUNT; ++i) {
-        if (g.pieces[i].place != -1) continue;
-        g.pieces[i].visible = 0;
-        RosterEntry& entry = g.roster[i];
-        // Once: every receipt of a move runs this again.
-        if (entry.target.brightness != 0) {
-            push_keyframe(entry, 0.3);
-            entry.target.brightness = 0;
-        }
-    }
+void retire_fallen_pieces(const GameState&) { report_to_scene(SceneReportKind::FALLEN_RETIRED); }
+
+void spend_card(GameState& g, int card) {
+    if (!valid_card(card)) return;
+    g.cards[card].used = 1;
+    report_to_scene(SceneReportKind::CARD_SPENT, card);
 }
 
 bool pair_together(const GameState& g) {

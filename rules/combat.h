@@ -33,9 +33,12 @@ void finish_combat(GameState& g);
 // crossed the concession was applied on the peer's screen only: nothing of
 // that fight may reach the next game.
 void clear_fight(GameState& g);
-// Hides the pieces off the board and fades their roster entries; pictures
-// only, so the receiver of a message may run it on its own.
-void retire_fallen_pieces(GameState& g);
+// Tells the scene to hide the pieces off the board and fade their roster
+// entries; it changes nothing of the record, so the receiver of a message
+// may run it on its own.
+void retire_fallen_pieces(const GameState& g);
+// The card is spent (a fight card crossed out, a special card gone).
+void spend_card(GameState& g, int card);
 bool pair_together(const GameState& g);
 // Side 1 may not choose a fight card while side 0 still has to decide
 // first: piece 16 chooses last, and side 0's piece 0 may fight without

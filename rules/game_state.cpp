@@ -4,6 +4,7 @@
 
 #include "app/instance.h"
 #include "rules/combat.h"
+#include "rules/scene_reports.h"
 
 void show_to_opponent(GameState& g, int piece) {
     if (piece >= 0 && piece < PIECE_COUNT) g.shown[piece] = 3;
@@ -23,21 +24,20 @@ void hide_all_pieces(GameState& g) {
 
 void init_object_defaults(GameState& g) {
     std::memset(&g, 0, sizeof g);
-    for (Piece& p : g.pieces) init_piece_visuals(p);
-    for (Piece& r : g.roster) init_piece_visuals(r);
-    for (Region& r : g.regions) init_region_visuals(r);
+    for (int i = 0; i < PIECE_COUNT; ++i) {
+        g.pieces[i].index = i;
+        g.pieces[i].side = piece_side(i);
+        g.pieces[i].opponent = -1;
+    }
+    for (int i = 0; i < REGION_COUNT; ++i) {
+        g.regions[i].index = i;
+        for (int& o : g.regions[i].occupants) o = -1;
+    }
     for (int k = 0; k < CARD_COUNT; ++k) {
-        init_card_visuals(g.cards[k]);
         // Which side a card belongs to never changes.
         g.cards[k].index = k;
         g.cards[k].side = k >= SIDE_CARDS ? 1 : 0;
     }
-    init_card_visuals(g.card_back);
-    for (Button& b : g.buttons) init_button_visuals(b);
-    reset_scene_object(g.flash);
-    g.flash.target.brightness = 0;
-    g.hover_index = -1;
-    g.hover_kind = -1;
     g.side_choice[0] = g.side_choice[1] = -1;
     g.intercept_piece = -1;
     g.kept_card[0] = g.kept_card[1] = -1;
@@ -75,18 +75,4 @@ bool game_in_progress(const GameState& g) {
     return true;
 }
 
-void set_turn_cursor(bool may_act, bool result_shown) {
-    if (!result_shown) set_cursor_shape(may_act ? 0 : 1);
-    else set_cursor_shape(may_act ? 2 : 3);
-}
-
-void set_cursor_shape(int kind) {
-    if (kind < 0 || kind > 3) return;
-    Instance& inst = instance();
-    if (inst.set_cursor) inst.set_cursor(kind);
-}
-
-void refresh_turn_cursor(GameState& g) {
-    set_turn_cursor(local_may_act(g), g.phase == PHASE_RESULT);
-    g.buttons[BUTTON_UNDO_ACCEPT].visible = 0;
-}
+void refresh_turn_cursor(const GameState&) { report_to_scene(SceneReportKind::TURN_CURSOR); }

@@ -1,14 +1,14 @@
 // The whole game as one plain record.
 //
 // Shared deterministic core: both instances run the same actions on their
-// own GameState; nothing in it may point into itself (references are
-// indices, -1 = none), so snapshots are whole by-value copies.
+// own GameState; it holds plain integers only, nothing in it may point into
+// itself (references are indices, -1 = none), so snapshots are whole
+// by-value copies and two records compare byte for byte.
 #pragma once
 
 #include <cstdint>
 #include <type_traits>
 
-#include "scene/scene_object.h"
 
 constexpr int PIECE_COUNT = 18;
 constexpr int REGION_COUNT = 16;
@@ -17,7 +17,6 @@ constexpr int BUTTON_COUNT = 6;
 constexpr int SIDE_PIECES = 9;
 constexpr int SIDE_CARDS = 11;
 constexpr int MAX_OCCUPANTS = 5;
-constexpr int LIFT_Z = -70;
 
 // Buttons by index.
 enum ButtonIndex : int {
@@ -52,46 +51,44 @@ enum AfterAck : int {
     AFTER_ACK_NEW_CHOICE = 2,
 };
 
-struct Piece : GameObject {
+// The identity every piece and card carries: its position in its own
+// array, the side it belongs to (never changes) and its strength or bonus
+// (read from the data file).
+struct Piece {
+    int32_t index;
+    int32_t side;
+    int32_t value;     // strength
     int32_t place;     // region the piece stands in, -1 off the board
     int32_t opponent;  // enemy piece engaged in a fight, -1 none
 };
 
-// Roster entries are copies of pieces.
-using RosterEntry = Piece;
-
-struct Region : GameObject {
+struct Region {
+    int32_t index;
     int32_t beside_a, beside_b;           // same row neighbours, -1 none
     int32_t up_a, up_b, up_c;             // toward higher numbers (side 1 travels)
     int32_t down_a, down_b;               // toward lower numbers (side 0 travels)
     int32_t count;                        // pieces standing here, 0..5
     int32_t capacity;                     // 4, 2 or 1
-    int32_t occupants[MAX_OCCUPANTS];     // first count entries valid, screen order
+    // The first count entries, in screen order; the rest are -1.
+    int32_t occupants[MAX_OCCUPANTS];
     uint8_t lower_half;                   // rows 0-3
-    uint8_t opened;                       // stack fanned out for inspection this turn
 };
 
-struct Card : GameObject {
+struct Card {
+    int32_t index;
+    int32_t side;
+    int32_t value;                        // bonus
     uint8_t used;                         // spent
-    double played_x, played_y;            // where the card is shown when played
-    double home_x, home_y;                // rest place in the owner's hand
 };
 
-struct Button : GameObject {
-    uint8_t dimmed;          // shown dimmed (not pressed)
-    uint8_t panel_on_hover;  // the information panel may be shown for it
-};
-
+// What decides the game, and nothing else: the per-screen picture (poses,
+// faces, the mouse, the panel buttons) is the scene's (scene/scene_state.h),
+// the words are the data file's. Two instances of one game hold the same
+// record, apart from what lockstep.cpp says is seen from one instance.
 struct GameState {
     Piece pieces[PIECE_COUNT];
     Region regions[REGION_COUNT];
     Card cards[CARD_COUNT];
-    RosterEntry roster[PIECE_COUNT];
-    Button buttons[BUTTON_COUNT];
-    Card card_back;          // face-down stand-in for the opponent's fight card
-    GameObject flash;        // full-view flash after an undo (brightness only)
-    int32_t hover_index;     // object under the mouse, -1 none
-    int32_t hover_kind;      // 0 piece, 1 region, 2 card, 3 button, -1 none
     int32_t current_side;    // whose turn it is
     int32_t phase;           // Phase
     int32_t after_ack;       // AfterAck: what both acknowledgements lead to
@@ -111,7 +108,6 @@ struct GameState {
     int32_t game_seed;       // seed of the shared random sequence, 0..1023
     int32_t to_deploy[2];    // pieces each side still has to place
     int32_t kept_card[2];    // card 8 / 19 put aside in this fight, -1 none
-    uint8_t card_back_shown; // card_back stands in for the opponent's card
     uint8_t undo_valid;      // as a snapshot: may be restored
     int32_t wins[2];         // local player's wins playing side 0 / side 1
     int32_t losses[2];       // local player's losses playing side 0 / side 1
@@ -119,10 +115,6 @@ struct GameState {
     // side it was counted for, -1 for neither; whether by a concession.
     int32_t winner;
     uint8_t conceded;
-    // When the peer's undo offer (button 5) was shown on this screen, by
-    // its clock; the offer may be accepted for UNDO_OFFER_MS only
-    // (app/click_handler.h). A picture, as the button is: never compared.
-    int32_t undo_offer_ms;
     // Who sees each piece's front: bit s set while side s does. Its owner
     // always does; the opponent while the rules show the piece (a fight,
     // the scout card, a piece recalled, the end of a game) until they hide
@@ -147,8 +139,8 @@ void hide_from_opponent(GameState& g, int piece);
 void show_all_pieces(GameState& g);
 void hide_all_pieces(GameState& g);
 
-// Fills a state with the visual defaults of every object kind, as the
-// process-wide records are before start-up.
+// An empty record: every piece and card knows its index and side, no
+// piece stands anywhere, no fight is under way.
 void init_object_defaults(GameState& g);
 
 // Whether the local player may act now (the phase table); it drives the
@@ -156,7 +148,6 @@ void init_object_defaults(GameState& g);
 // refuses the local player's game clicks.
 bool local_may_act(const GameState& g);
 bool game_in_progress(const GameState& g);
-void refresh_turn_cursor(GameState& g);
-void set_turn_cursor(bool may_act, bool result_shown);
-// Selects cursor 0-3 through the instance's cursor hook; other kinds change nothing.
-void set_cursor_shape(int kind);
+// Tells the scene that who may act may have changed (its cursor, the
+// peer's undo offer).
+void refresh_turn_cursor(const GameState& g);

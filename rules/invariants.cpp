@@ -40,19 +40,11 @@ struct Report {
     }
 };
 
-void check_object(Report& r, const char* kind, int i, const SceneObject& obj) {
-    if (!within(obj.key_count, 0, MAX_KEYFRAMES))
-        r.fail("%s[%d].key_count = %d, not in 0..%d", kind, i, obj.key_count, MAX_KEYFRAMES);
-    if (!is_flag(obj.visible)) r.fail("%s[%d].visible = %d, not a flag", kind, i, obj.visible);
-}
-
 void check_fields(Report& r, const GameState& g) {
     r.value("phase", g.phase, PHASE_TURN, PHASE_WAITING);
     r.value("current_side", g.current_side, 0, 1);
     r.value("after_ack", g.after_ack, AFTER_ACK_FINISH_FIGHT, AFTER_ACK_NEW_CHOICE);
     r.value("game_seed", g.game_seed, 0, 1023);
-    r.value("hover_kind", g.hover_kind, -1, 3);
-    r.value("hover_index", g.hover_index, -1, CARD_COUNT - 1);
     r.value("intercept_piece", g.intercept_piece, -1, PIECE_COUNT - 1);
     if (g.intercept_piece >= 0 && piece_side(g.intercept_piece) != 1)
         r.fail("intercept_piece %d is not a piece of side 1", g.intercept_piece);
@@ -66,7 +58,7 @@ void check_fields(Report& r, const GameState& g) {
         int value;
     } flags[] = {{"region_card_pending", g.region_card_pending}, {"card_returned", g.card_returned},
                  {"first_fight", g.first_fight},                 {"substituted", g.substituted},
-                 {"card_back_shown", g.card_back_shown},         {"undo_valid", g.undo_valid}};
+                 {"undo_valid", g.undo_valid},                   {"conceded", g.conceded}};
     for (const auto& f : flags)
         if (!is_flag(f.value)) r.fail("%s = %d, not a flag", f.name, f.value);
     for (int s = 0; s < 2; ++s) {
@@ -100,8 +92,6 @@ void check_fields(Report& r, const GameState& g) {
 void check_objects(Report& r, const GameState& g) {
     for (int i = 0; i < PIECE_COUNT; ++i) {
         const Piece& p = g.pieces[i];
-        check_object(r, "pieces", i, p);
-        check_object(r, "roster", i, g.roster[i]);
         if (p.side != piece_side(i)) r.fail("pieces[%d].side = %d", i, p.side);
         if (!within(p.place, -1, REGION_COUNT - 1)) r.fail("pieces[%d].place = %d", i, p.place);
         if (!within(p.opponent, -1, PIECE_COUNT - 1)) r.fail("pieces[%d].opponent = %d", i, p.opponent);
@@ -110,21 +100,19 @@ void check_objects(Report& r, const GameState& g) {
     }
     for (int k = 0; k < CARD_COUNT; ++k) {
         const Card& c = g.cards[k];
-        check_object(r, "cards", k, c);
         if (!is_flag(c.used)) r.fail("cards[%d].used = %d, not a flag", k, c.used);
         if (c.side != k / SIDE_CARDS) r.fail("cards[%d].side = %d", k, c.side);
     }
-    for (int b = 0; b < BUTTON_COUNT; ++b) {
-        check_object(r, "buttons", b, g.buttons[b]);
-        if (!is_flag(g.buttons[b].dimmed)) r.fail("buttons[%d].dimmed = %d, not a flag", b, g.buttons[b].dimmed);
-    }
-    check_object(r, "card_back", 0, g.card_back);
-    check_object(r, "flash", 0, g.flash);
     for (int i = 0; i < REGION_COUNT; ++i) {
-        check_object(r, "regions", i, g.regions[i]);
         const Region& reg = g.regions[i];
-        if (!within(reg.count, 0, MAX_OCCUPANTS)) r.fail("regions[%d].count = %d, not in 0..%d", i, reg.count, MAX_OCCUPANTS);
-        if (!is_flag(reg.opened)) r.fail("regions[%d].opened = %d, not a flag", i, reg.opened);
+        if (!within(reg.count, 0, MAX_OCCUPANTS)) {
+            r.fail("regions[%d].count = %d, not in 0..%d", i, reg.count, MAX_OCCUPANTS);
+            continue;
+        }
+        // Past the count nothing is listed, so two records of one board
+        // are equal byte for byte.
+        for (int k = reg.count; k < MAX_OCCUPANTS; ++k)
+            if (reg.occupants[k] != -1) r.fail("regions[%d].occupants[%d] = %d past the count", i, k, reg.occupants[k]);
     }
 }
 

@@ -40,45 +40,6 @@ struct PartList {
     }
 };
 
-void add_local_parts(PartList& parts) {
-    const GameState& g = parts.g;
-    // Pictures: each screen shows the opponent's pieces face down, lays
-    // the hands and the roster out for its own side, animates at its own
-    // clock and picks by its own window; the roster's dimming follows the
-    // pieces' places at moments that differ between the screens.
-    auto object = [&](const GameObject& o) {
-        parts.add(&o, sizeof(SceneObject), "pose, keyframes, colours and picking of an object");
-        parts.add(o.name, sizeof o.name, "name from this machine's drav.dat (words only)");
-        parts.add(o.description, sizeof o.description, "description from this machine's drav.dat (words only)");
-    };
-    for (const Piece& p : g.pieces) object(p);
-    for (const RosterEntry& r : g.roster) object(r);
-    for (const Card& c : g.cards) {
-        object(c);
-        parts.add(&c.played_x, sizeof c.played_x, "where this screen shows a played card");
-        parts.add(&c.played_y, sizeof c.played_y, "where this screen shows a played card");
-        parts.add(&c.home_x, sizeof c.home_x, "where this screen shows a card in its hand");
-        parts.add(&c.home_y, sizeof c.home_y, "where this screen shows a card in its hand");
-    }
-    for (const Region& r : g.regions) {
-        object(r);
-        // Only the screen of the player who does not own the stack fans it out.
-        parts.add(&r.opened, sizeof r.opened, "whether this screen fanned the stack out");
-        if (r.count >= 0 && r.count < MAX_OCCUPANTS)
-            parts.add(&r.occupants[r.count], sizeof(int32_t) * (MAX_OCCUPANTS - r.count),
-                      "occupant slots past the count");
-    }
-    // The tokens and ready buttons show side_choice and side_done, which
-    // are compared; the undo offer shows on the screen that received it.
-    parts.add(g.buttons, sizeof g.buttons, "panel buttons, shown as this screen sees them");
-    parts.add(&g.card_back, sizeof g.card_back, "stand-in for the opponent's card, on one screen only");
-    parts.add(&g.card_back_shown, sizeof g.card_back_shown, "whether this screen shows the stand-in");
-    parts.add(&g.flash, sizeof g.flash, "the flash after an undo (a picture)");
-    parts.add(&g.hover_index, sizeof g.hover_index, "the object under this screen's mouse");
-    parts.add(&g.hover_kind, sizeof g.hover_kind, "the object under this screen's mouse");
-    parts.add(&g.undo_offer_ms, sizeof g.undo_offer_ms, "when the offer showed, by this screen's clock");
-}
-
 // What the turn and the fight leave behind: set up anew when play begins.
 void add_turn_and_fight(PartList& parts, const char* why) {
     const GameState& g = parts.g;
@@ -103,7 +64,6 @@ void add_board(PartList& parts, const char* why) {
     const GameState& g = parts.g;
     parts.add(g.pieces, sizeof g.pieces, why);
     parts.add(g.regions, sizeof g.regions, why);
-    parts.add(g.roster, sizeof g.roster, why);
     parts.add(g.to_deploy, sizeof g.to_deploy, why);
 }
 
@@ -197,7 +157,6 @@ void mirrored_values(const GameState& g, bool is_server, const std::string& pref
 void add_record(const GameState& g, bool is_server, const std::string& record, Image& image) {
     std::vector<LocalPart> skipped;
     PartList parts{g, skipped};
-    add_local_parts(parts);
     add_stage_parts(parts);
     add_mirrored_parts(parts);
     std::sort(skipped.begin(), skipped.end(),
@@ -248,23 +207,23 @@ std::vector<Named> named_fields(const GameState& g) {
     auto add = [&](const std::string& name, const void* field, size_t size) {
         named.push_back({name, static_cast<size_t>(static_cast<const char*>(field) - base), size});
     };
-    auto object = [&](const std::string& p, const GameObject& o) {
+    auto identity = [&](const std::string& p, const auto& o) {
         add(p + ".value", &o.value, sizeof o.value);
         add(p + ".side", &o.side, sizeof o.side);
         add(p + ".index", &o.index, sizeof o.index);
     };
     for (int i = 0; i < PIECE_COUNT; ++i) {
-        for (const auto& [array, p] : {std::make_pair("pieces", &g.pieces[i]), std::make_pair("roster", &g.roster[i])}) {
-            const std::string n = std::string(array) + "[" + std::to_string(i) + "]";
-            object(n, *p);
-            add(n + ".place", &p->place, sizeof p->place);
-            add(n + ".opponent", &p->opponent, sizeof p->opponent);
-        }
+        const Piece& p = g.pieces[i];
+        const std::string n = "pieces[" + std::to_string(i) + "]";
+        identity(n, p);
+        add(n + ".place", &p.place, sizeof p.place);
+        add(n + ".opponent", &p.opponent, sizeof p.opponent);
+        add("shown[" + std::to_string(i) + "]", &g.shown[i], sizeof g.shown[i]);
     }
     for (int r = 0; r < REGION_COUNT; ++r) {
         const Region& reg = g.regions[r];
         const std::string n = "regions[" + std::to_string(r) + "]";
-        object(n, reg);
+        add(n + ".index", &reg.index, sizeof reg.index);
         const std::pair<const char*, const int32_t*> links[] = {
             {".beside_a", &reg.beside_a}, {".beside_b", &reg.beside_b}, {".up_a", &reg.up_a},
             {".up_b", &reg.up_b},         {".up_c", &reg.up_c},         {".down_a", &reg.down_a},
@@ -277,7 +236,7 @@ std::vector<Named> named_fields(const GameState& g) {
     }
     for (int c = 0; c < CARD_COUNT; ++c) {
         const std::string n = "cards[" + std::to_string(c) + "]";
-        object(n, g.cards[c]);
+        identity(n, g.cards[c]);
         add(n + ".used", &g.cards[c].used, sizeof g.cards[c].used);
     }
     const std::pair<const char*, const int32_t*> ints[] = {
@@ -377,17 +336,9 @@ uint64_t lockstep_digest(const Instance& inst) {
     return h;
 }
 
-std::vector<LocalPart> lockstep_local_parts(const GameState& g) {
-    std::vector<LocalPart> parts;
-    PartList list{g, parts};
-    add_local_parts(list);
-    return parts;
-}
-
 std::vector<LocalPart> lockstep_ignored_parts(const GameState& g) {
     std::vector<LocalPart> parts;
     PartList list{g, parts};
-    add_local_parts(list);
     add_stage_parts(list);
     return parts;
 }
@@ -399,17 +350,15 @@ std::string lockstep_field_name(const GameState& g, size_t offset) {
     const char* base = reinterpret_cast<const char*>(&g);
     const struct {
         const char* name;
-        const GameObject* first;
+        const void* first;
         size_t element, count;
     } arrays[] = {
         {"pieces", g.pieces, sizeof(Piece), PIECE_COUNT},
         {"regions", g.regions, sizeof(Region), REGION_COUNT},
         {"cards", g.cards, sizeof(Card), CARD_COUNT},
-        {"roster", g.roster, sizeof(RosterEntry), PIECE_COUNT},
-        {"buttons", g.buttons, sizeof(Button), BUTTON_COUNT},
     };
     for (const auto& a : arrays) {
-        const auto start = static_cast<size_t>(reinterpret_cast<const char*>(a.first) - base);
+        const auto start = static_cast<size_t>(static_cast<const char*>(a.first) - base);
         if (offset < start || offset >= start + a.element * a.count) continue;
         const size_t i = (offset - start) / a.element;
         return std::string(a.name) + "[" + std::to_string(i) + "] byte " + std::to_string(offset - start - i * a.element);

@@ -8,9 +8,8 @@
 #include "rules/board.h"
 #include "rules/combat.h"
 #include "rules/roles.h"
+#include "rules/scene_reports.h"
 #include "rules/turns.h"
-#include "scene/arrange.h"
-#include "scene/layout.h"
 
 namespace {
 
@@ -25,23 +24,16 @@ void reset_pieces(GameState& g) {
     for (int i = 0; i < PIECE_COUNT; ++i) {
         Piece& p = g.pieces[i];
         p.index = i;
-        p.visible = 1;
-        p.target.z = 0;
-        p.target.marker = 0;
-        p.target.ghost = 0;
         p.side = piece_side(i);
         p.place = home_region(p.side);
     }
-}
-
-void exchange_colours(SceneObject& obj) {
-    for (int c = 0; c < 3; ++c) std::swap(obj.colour[c], obj.rest_colour[c]);
+    report_to_scene(SceneReportKind::PIECES_RESET);
 }
 
 // Every piece waits off the board to be placed; every region is empty.
 void clear_lineup(GameState& g) {
     for (Piece& p : g.pieces) p.place = -1;
-    for (Region& r : g.regions) r.count = 0;
+    for (Region& r : g.regions) clear_region(r);
     g.to_deploy[0] = g.to_deploy[1] = SIDE_PIECES;
 }
 
@@ -64,18 +56,12 @@ void complete_deployment(GameState& g, int side) {
     for (int i = first_piece(side); i < first_piece(side) + SIDE_PIECES; ++i) {
         Piece& p = g.pieces[i];
         if (p.place != -1) continue;
-        push_keyframe(p, 0.2);
+        report_to_scene(SceneReportKind::PIECE_GOES_HOME_ITSELF, i);
         p.place = home;
         insert_occupant(h, i, random_below(h.count + 1));
         g.to_deploy[side] -= 1;
     }
-    arrange_region(g, home, true);
-    for (int k = 0; k < h.count; ++k) {
-        Piece& p = g.pieces[h.occupants[k]];
-        p.target.brightness = 1;
-        p.target.z = 0;
-        p.target.time += 0.2;
-    }
+    report_to_scene(SceneReportKind::HOME_FILLED, home);
 }
 
 }  // namespace
@@ -83,31 +69,20 @@ void complete_deployment(GameState& g, int side) {
 void prepare_game_state(GameState& g) {
     g.game_seed = random_below(1024);
     g.intercept_piece = -1;
-    g.flash.target.brightness = 0;
     const int local = instance().local_side;
     g.wins[local] = 0;
     g.losses[local] = 0;
 }
 
 void init_game_objects(GameState& g) {
-    g.hover_index = -1;
-    g.hover_kind = -1;
     init_board(g);
     reset_pieces(g);
-    // Once per run side 1's objects take their other colour, so the two
-    // sides differ in the plain-colour view.
-    for (int i = first_piece(1); i < PIECE_COUNT; ++i) exchange_colours(g.pieces[i]);
-    for (int k = SIDE_CARDS; k < CARD_COUNT; ++k) exchange_colours(g.cards[k]);
-    layout_cards(g);
-    place_tokens(g, false);
+    report_to_scene(SceneReportKind::GAME_OBJECTS_SET_UP);
 }
 
 void begin_first_player_choice(GameState& g) {
     g.phase = PHASE_FIRST_PLAYER;
-    for (int i = 0; i < TOKEN_COUNT; ++i) {
-        g.buttons[i].visible = 0;
-        show_object(g.buttons[i], 0.05 + 0.15 * i);
-    }
+    report_to_scene(SceneReportKind::TOKENS_SHOWN);
     g.side_choice[0] = g.side_choice[1] = -1;
     refresh_turn_cursor(g);
 }
@@ -115,7 +90,7 @@ void begin_first_player_choice(GameState& g) {
 bool choose_first_player(GameState& g, int who, int token) {
     if (who != 0 && who != 1) return false;
     g.side_choice[who] = token;
-    if (token >= 0 && token < TOKEN_COUNT) raise_button(g.buttons[token], false);
+    if (token >= 0 && token < TOKEN_COUNT) report_to_scene(SceneReportKind::TOKEN_CHOSEN, token);
     if (g.side_choice[1 - who] == -1) {
         refresh_turn_cursor(g);
         return false;
@@ -135,7 +110,7 @@ bool choose_first_player(GameState& g, int who, int token) {
         announce = new_game_or_stop(g);
     } else {
         g.side_choice[0] = g.side_choice[1] = -1;
-        for (int i = 0; i < TOKEN_COUNT; ++i) lower_button(g.buttons[i], false);
+        report_to_scene(SceneReportKind::TOKENS_RESET);
     }
     refresh_turn_cursor(g);
     return announce;
@@ -166,22 +141,15 @@ void start_new_game(GameState& g) {
     // deployment would deploy or swap it as if it were this player's.
     instance().selected_piece = -1;
     g.phase = PHASE_DEPLOYMENT;
-    g.hover_index = -1;
-    g.hover_kind = -1;
     init_board(g);
     reset_pieces(g);
     // Nothing of a fight of the last game reaches this one: a concession
     // may have crossed a fight's lines, leaving them applied on one screen
-    // only. Cleared before the roster copies the pieces.
+    // only.
     clear_fight(g);
-    layout_cards(g);
-    place_tokens(g, true);
-    for (Card& c : g.cards) c.visible = 0;
-    g.card_back.visible = 0;
-    for (Button& b : g.buttons) b.visible = 0;
-    layout_roster(g);
+    report_to_scene(SceneReportKind::NEW_GAME_SET_UP);
     clear_lineup(g);
-    layout_lineup(g);
+    report_to_scene(SceneReportKind::LINEUP_SET_UP);
     hide_all_pieces(g);
     g.side_done[0] = g.side_done[1] = 0;
     refresh_turn_cursor(g);
@@ -195,7 +163,13 @@ void reseed_game_rng(GameState& g, int draws) {
 void deploy_piece(GameState& g, int piece, int region, int slot) {
     Piece& p = g.pieces[piece];
     const bool from_lineup = p.place == -1;
-    place_piece(g, piece, region, slot);
+    if (p.place >= 0 && p.place < REGION_COUNT) {
+        remove_occupant(g.regions[p.place], piece);
+        report_to_scene(SceneReportKind::REGION_CHANGED, p.place);
+    }
+    insert_occupant(g.regions[region], piece, slot);
+    p.place = region;
+    report_to_scene(SceneReportKind::PIECE_PLACED, piece, region);
     if (from_lineup) g.to_deploy[p.side] -= 1;
     complete_deployment(g, p.side);
 }
@@ -212,27 +186,17 @@ void swap_pieces(GameState& g, int a, int b) {
     g.regions[rb].occupants[sb] = a;
     pa.place = rb;
     pb.place = ra;
-    arrange_region(g, ra, true);
-    if (rb != ra) arrange_region(g, rb, true);
-    pa.target.time += 0.3;
-    pb.target.time += 0.3;
+    report_to_scene(SceneReportKind::PIECES_SWAPPED, a, b);
 }
 
 void update_ready_button(GameState& g, int side) {
     if (side != 0 && side != 1) return;
-    Button& b = g.buttons[BUTTON_READY_SIDE0 + side];
-    if (!deployment_complete(g, side)) {
-        b.visible = 0;
-        return;
-    }
-    if (!b.visible && side == instance().local_side) show_object_dimmed(b, 0.35);
+    report_to_scene(SceneReportKind::READY_BUTTON, side, deployment_complete(g, side) ? 1 : 0);
 }
 
 void declare_ready(GameState& g, int button) {
     if (button != BUTTON_READY_SIDE0 && button != BUTTON_READY_SIDE1) return;
-    Button& b = g.buttons[button];
-    raise_button(b, true);
-    show_object(b, 0);
+    report_to_scene(SceneReportKind::READY_DECLARED, button);
     g.side_done[button - BUTTON_READY_SIDE0] = 1;
     if (g.side_done[0] && g.side_done[1]) begin_play(g);
     else refresh_turn_cursor(g);
@@ -240,10 +204,8 @@ void declare_ready(GameState& g, int button) {
 
 void begin_play(GameState& g) {
     Instance& inst = instance();
-    for (Button& b : g.buttons) b.visible = 0;
     for (Card& c : g.cards) c.used = 0;
-    layout_cards(g);
-    deal_cards(g);
+    report_to_scene(SceneReportKind::CARDS_DEALT);
     g.region_card_pending = 0;
     g.current_side = 1;
     reseed_game_rng(g, 10);
@@ -251,5 +213,5 @@ void begin_play(GameState& g) {
     inst.snapshots[1].undo_valid = 0;
     g.undo_valid = 1;
     end_turn(g);  // hands the first move to side 0 and takes its first snapshot
-    trace_board_geometry(g);
+    report_to_scene(SceneReportKind::PLAY_BEGUN);
 }

@@ -2,9 +2,10 @@
 
 #include "app/instance.h"
 #include "rules/board.h"
+#include "rules/combat.h"
 #include "rules/roles.h"
 #include "rules/turns.h"
-#include "scene/arrange.h"
+#include "rules/scene_reports.h"
 
 namespace {
 
@@ -14,15 +15,10 @@ bool is_free(const Region& r) { return r.count < r.capacity; }
 // the stack gathers around it, and the stack fans out again.
 void bring_back_piece_16(GameState& g) {
     Piece& p = g.pieces[PIECE_RETURNING];
-    recall_piece(g, PIECE_RETURNING, RETURN_REGION);
+    p.place = RETURN_REGION;
+    insert_occupant(g.regions[RETURN_REGION], PIECE_RETURNING, 0);
     show_to_opponent(g, PIECE_RETURNING);
-    p.target.scale = 0;
-    gather_region(g, RETURN_REGION, 0.5);
-    p.target.scale = 1;
-    p.target.z = LIFT_Z;
-    push_keyframe(p, 0.2);
-    gather_region(g, RETURN_REGION, 0.5);
-    arrange_region(g, RETURN_REGION, true);
+    report_to_scene(SceneReportKind::PIECE_RECALLED, PIECE_RETURNING, RETURN_REGION);
 }
 
 }  // namespace
@@ -55,7 +51,7 @@ bool can_play_special_card(const GameState& g, int card) {
 
 void play_special_card(GameState& g, int card) {
     if (card < 0 || card >= CARD_COUNT) return;
-    show_card_played(g, card);
+    report_to_scene(SceneReportKind::CARD_PLAYED, card);
     switch (card) {
     case CARD_SCOUT:
         g.phase = PHASE_SCOUT;
@@ -81,7 +77,7 @@ void play_special_card(GameState& g, int card) {
 
 void apply_region_card(GameState& g, int region) {
     if (region >= 0 && region < REGION_COUNT) {
-        reveal_region(g, region, instance().local_side);
+        report_to_scene(SceneReportKind::REGION_SCOUTED, region);
         const Region& r = g.regions[region];
         for (int i = 0; i < r.count && i < MAX_OCCUPANTS; ++i) show_to_opponent(g, r.occupants[i]);
     }

@@ -1,12 +1,12 @@
 #include "rules/turns.h"
 
 #include "app/instance.h"
-#include "data/game_data.h"
+#include "data/game_texts.h"
 #include "rules/board.h"
 #include "rules/combat.h"
 #include "rules/game_events.h"
 #include "rules/roles.h"
-#include "scene/arrange.h"
+#include "rules/scene_reports.h"
 
 namespace {
 
@@ -30,15 +30,15 @@ GameOverEvent decide_winner(const GameState& g) {
 // Shows the end of a game and counts it for the local player.
 void end_game(GameState& g, int winner) {
     const int local = instance().local_side;
+    int taken = 0;
     for (int i = 0; i < PIECE_COUNT; ++i) {
         Piece& p = g.pieces[i];
-        push_keyframe(p, 0.5);
-        if (p.side != winner) {
-            strike_piece(g, i, false);
-            push_keyframe(p, 0.2);
-        }
-        if (p.side != local) turn_face_up(p);
+        if (p.side == winner || p.place == -1) continue;
+        if (p.place >= 0 && p.place < REGION_COUNT) remove_occupant(g.regions[p.place], i);
+        p.place = -1;
+        taken |= 1 << i;
     }
+    report_to_scene(SceneReportKind::GAME_ENDED, winner, taken);
     show_all_pieces(g);
     g.side_done[0] = g.side_done[1] = 0;
     g.phase = PHASE_RESULT;
@@ -61,20 +61,7 @@ void end_turn(GameState& g) {
         g.current_side = 1 - g.current_side;
         inst.selected_piece = -1;
         hide_all_pieces(g);
-        for (Piece& p : g.pieces) {
-            if (p.side == inst.remote_side) {
-                if (p.target.flip != 180) push_keyframe(p, 0.2);
-                p.target.flip = 180;
-                p.target.spin = 0;
-                p.target.z = 0;
-                p.target.ghost = 0;
-            } else if (p.side == inst.local_side && p.target.spin != 0) {
-                push_keyframe(p, 0.2);
-                p.target.spin = 0;
-            }
-        }
-        for (int i = 0; i < PIECE_COUNT; ++i)
-            if (on_board(g.pieces[i])) lower_piece(g, i);
+        report_to_scene(SceneReportKind::TURN_HANDED_OVER);
     }
     g.region_card_pending = 0;
     retire_fallen_pieces(g);
@@ -84,9 +71,10 @@ void end_turn(GameState& g) {
     g.kept_card[0] = g.kept_card[1] = -1;
     g.substituted = 0;
     g.first_fight = 1;
-    for (Region& r : g.regions) r.opened = 0;
+    report_to_scene(SceneReportKind::TURN_BEGUN);
     // The point an undo of the side about to move returns to.
     inst.snapshots[g.current_side] = g;
+    report_to_scene(SceneReportKind::SNAPSHOT_TAKEN, g.current_side);
     refresh_turn_cursor(g);
 }
 
@@ -177,12 +165,6 @@ bool undo_available(const GameState& g, int side) {
     return instance().snapshots[side].undo_valid != 0;
 }
 
-void show_undo_offer(GameState& g) {
-    Button& b = g.buttons[BUTTON_UNDO_ACCEPT];
-    show_object(b, 0.35);
-    b.dimmed = 1;
-}
-
 void apply_undo(GameState& g, int side) {
     Instance& inst = instance();
     if (side != 0 && side != 1) return;
@@ -191,13 +173,8 @@ void apply_undo(GameState& g, int side) {
     if (!inst.snapshots[side].undo_valid) return;
     g = inst.snapshots[side];
     inst.snapshots[1 - side].undo_valid = 0;
-    refresh_turn_cursor(g);
     inst.selected_piece = -1;
-    // A white flash that starts at full brightness now and fades out.
-    g.flash.key_count = 0;
-    g.flash.target.brightness = 1;
-    push_keyframe(g.flash, 0.3);
-    g.flash.target.brightness = 0;
+    report_to_scene(SceneReportKind::UNDONE, side);
 }
 
 const char* status_text(const GameState& g) {

@@ -25,6 +25,5 @@ void forbid_undo_after_concession();
 // conceded before this player's last action reached it).
 void concession_after_game_over(GameState& g);
 bool undo_available(const GameState& g, int side);
-void show_undo_offer(GameState& g);
 void apply_undo(GameState& g, int side);
 const char* status_text(const GameState& g);

@@ -1,7 +1,6 @@
 #include "scene/arrange.h"
 
 #include "app/instance.h"
-#include "app/trace.h"
 #include "rules/board.h"
 
 namespace {
@@ -13,13 +12,18 @@ constexpr double STEP_BACK_DISTANCE = 30;
 
 int local_side() { return instance().local_side; }
 
-bool own_piece(const Piece& p) { return p.side == local_side(); }
+bool valid_opponent(const GameState& g, int piece) {
+    const int o = g.pieces[piece].opponent;
+    return o >= 0 && o < PIECE_COUNT;
+}
 
-void to_centre(SceneObject& obj, const Region& r) { set_target_xy(obj, r.target.x, r.target.y); }
+bool own_piece(const GameObject& p) { return p.side == local_side(); }
+
+void to_centre(SceneObject& obj, const GameObject& r) { set_target_xy(obj, r.target.x, r.target.y); }
 
 // Where a piece waits while it faces a region of several enemies: at the
 // near edge of the region, seen from its own side.
-void to_near_edge(Piece& p, const Region& r) {
+void to_near_edge(GameObject& p, const GameObject& r) {
     const double half = 0.5 * r.height;
     set_target_xy(p, r.target.x, p.side == 1 ? r.target.y - half : r.target.y + half);
 }
@@ -52,77 +56,55 @@ const Offset* pattern(int n, bool lower_half) {
 
 }  // namespace
 
-bool remove_occupant(Region& region, int piece) {
-    for (int i = 0; i < region.count && i < MAX_OCCUPANTS; ++i) {
-        if (region.occupants[i] != piece) continue;
-        for (int j = i; j + 1 < region.count && j + 1 < MAX_OCCUPANTS; ++j)
-            region.occupants[j] = region.occupants[j + 1];
-        region.count -= 1;
-        return true;
-    }
-    trace_puts("Oh No!!!");
-    return false;
-}
-
-bool insert_occupant(Region& region, int piece, int slot) {
-    // A sixth piece has no entry to go to; the rules never send one there.
-    if (region.count < 0 || region.count >= MAX_OCCUPANTS) return false;
-    if (slot < 0) slot = 0;
-    if (slot > region.count) slot = region.count;
-    for (int j = region.count; j > slot; --j) region.occupants[j] = region.occupants[j - 1];
-    region.occupants[slot] = piece;
-    region.count += 1;
-    return true;
-}
-
-void arrange_region(GameState& g, int region, bool animate) {
-    Region& r = g.regions[region];
-    const int n = r.count;
+void arrange_stack(const GameState& g, Scene& s, int region, int n, bool animate) {
+    const Region& r = g.regions[region];
+    const GameObject& look = s.regions[region];
     if (n <= 0 || n > MAX_OCCUPANTS) return;
     if (animate)
-        for (int i = 0; i < n; ++i) push_keyframe(g.pieces[r.occupants[i]], 0.2);
+        for (int i = 0; i < n; ++i) push_keyframe(s.pieces[r.occupants[i]], 0.2);
     const Offset* offsets = pattern(n, r.lower_half != 0);
     for (int i = 0; i < n; ++i)
-        set_target_xy(g.pieces[r.occupants[i]], r.target.x + offsets[i].dx, r.target.y + offsets[i].dy);
+        set_target_xy(s.pieces[r.occupants[i]], look.target.x + offsets[i].dx, look.target.y + offsets[i].dy);
 }
 
-void gather_region(GameState& g, int region, double d) {
+void arrange_region(const GameState& g, Scene& s, int region, bool animate) {
+    arrange_stack(g, s, region, g.regions[region].count, animate);
+}
+
+void gather_region(const GameState& g, Scene& s, int region, double d) {
     const Region& r = g.regions[region];
     for (int i = 0; i < r.count; ++i) {
-        Piece& p = g.pieces[r.occupants[i]];
+        GameObject& p = s.pieces[r.occupants[i]];
         if (d > 0) push_keyframe(p, d);
-        to_centre(p, r);
+        to_centre(p, s.regions[region]);
     }
 }
 
-void cycle_region(GameState& g, int region) {
-    Region& r = g.regions[region];
+void show_stack_reordered(const GameState& g, Scene& s, int region) {
+    const Region& r = g.regions[region];
     if (r.count <= 0) return;
-    const int first = r.occupants[0];
-    for (int i = 0; i + 1 < r.count; ++i) r.occupants[i] = r.occupants[i + 1];
-    r.occupants[r.count - 1] = first;
     if (region_owner(r) == local_side()) {
-        arrange_region(g, region, true);
+        arrange_region(g, s, region, true);
         return;
     }
-    if (!r.opened) {
+    if (!s.opened[region]) {
         // The opponent's stack collapses and fans out twice, so the player
         // sees that its order changed without seeing the faces.
-        gather_region(g, region, 0.15);
-        arrange_region(g, region, true);
-        gather_region(g, region, 0.2);
-        arrange_region(g, region, true);
+        gather_region(g, s, region, 0.15);
+        arrange_region(g, s, region, true);
+        gather_region(g, s, region, 0.2);
+        arrange_region(g, s, region, true);
     } else {
-        arrange_region(g, region, false);
+        arrange_region(g, s, region, false);
     }
-    r.opened = 1;
+    s.opened[region] = 1;
 }
 
-void reveal_region(GameState& g, int region, int side) {
+void reveal_region(const GameState& g, Scene& s, int region, int side) {
     const Region& r = g.regions[region];
     const bool owners_view = region_owner(r) == side;
     for (int i = 0; i < r.count; ++i) {
-        Piece& p = g.pieces[r.occupants[i]];
+        GameObject& p = s.pieces[r.occupants[i]];
         if (owners_view) {
             // One full turn, keeping a slight tilt: the owner sees that its
             // pieces were looked at.
@@ -137,14 +119,14 @@ void reveal_region(GameState& g, int region, int side) {
     }
 }
 
-void conceal_piece(GameState& g, int piece) {
-    Piece& p = g.pieces[piece];
+void conceal_piece(Scene& s, int piece) {
+    GameObject& p = s.pieces[piece];
     if (!own_piece(p)) p.target.flip = 180;
     if (p.side == 0) p.target.z = 0;
 }
 
-void reveal_enemy_piece(GameState& g, int piece, bool quick) {
-    Piece& p = g.pieces[piece];
+void reveal_enemy_piece(Scene& s, int piece, bool quick) {
+    GameObject& p = s.pieces[piece];
     if (own_piece(p)) return;
     p.target.z = LIFT_Z;
     if (!quick) push_keyframe(p, 0.5);
@@ -153,8 +135,8 @@ void reveal_enemy_piece(GameState& g, int piece, bool quick) {
     p.target.spin = 0;
 }
 
-void raise_piece_for_fight(GameState& g, int piece, bool quick) {
-    Piece& p = g.pieces[piece];
+void raise_piece_for_fight(Scene& s, int piece, bool quick) {
+    GameObject& p = s.pieces[piece];
     if (own_piece(p)) {
         push_keyframe(p, 0.5);
     } else {
@@ -167,9 +149,9 @@ void raise_piece_for_fight(GameState& g, int piece, bool quick) {
     p.target.spin = 0;
 }
 
-void engage_pieces(GameState& g, int attacker, int defender) {
-    Piece& a = g.pieces[attacker];
-    Piece& d = g.pieces[defender];
+void engage_pieces(Scene& s, int attacker, int defender) {
+    GameObject& a = s.pieces[attacker];
+    GameObject& d = s.pieces[defender];
     push_keyframe(a, 0.5);
     const double offset = 1.27 * d.target.scale * d.height;
     set_target_xy(a, d.target.x, a.side == 0 ? d.target.y + offset : d.target.y - offset);
@@ -193,56 +175,45 @@ void engage_pieces(GameState& g, int attacker, int defender) {
         a.target.flip = 0;
         a.target.spin = 0;
     }
-    a.opponent = defender;
 }
 
-void confront_region(GameState& g, int piece) {
-    Piece& p = g.pieces[piece];
-    p.opponent = -1;
+void show_confrontation(const GameState& g, Scene& s, int piece) {
+    const Piece& p = g.pieces[piece];
     if (p.place < 0 || p.place >= REGION_COUNT) return;
     const Region& r = g.regions[p.place];
     if (region_owner(r) == p.side) return;
-    if (r.count == 2) {
-        engage_pieces(g, piece, r.occupants[0]);
+    if (valid_opponent(g, piece)) {
+        engage_pieces(s, piece, p.opponent);
         return;
     }
-    push_keyframe(p, 0.3);
-    to_near_edge(p, r);
+    push_keyframe(s.pieces[piece], 0.3);
+    to_near_edge(s.pieces[piece], s.regions[p.place]);
 }
 
-void relocate_piece(GameState& g, int piece, int region, int slot) {
-    Piece& p = g.pieces[piece];
-    if (p.place >= 0 && p.place < REGION_COUNT) {
-        remove_occupant(g.regions[p.place], piece);
-        arrange_region(g, p.place, true);
-    }
-    Region& a = g.regions[region];
-    p.opponent = -1;
-    if (region_owner(a) == 1 - p.side) {
+void show_piece_moved(const GameState& g, Scene& s, int piece, int region) {
+    const Region& a = g.regions[region];
+    GameObject& p = s.pieces[piece];
+    if (region_owner(a) == 1 - g.pieces[piece].side) {
         // Behind the enemies, so the region stays theirs until the fight.
-        insert_occupant(a, piece, a.count);
-        p.place = region;
-        if (a.count == 2) {
-            engage_pieces(g, piece, a.occupants[0]);
+        if (valid_opponent(g, piece)) {
+            engage_pieces(s, piece, g.pieces[piece].opponent);
         } else {
             push_keyframe(p, 0.3);
-            to_near_edge(p, a);
+            to_near_edge(p, s.regions[region]);
         }
         return;
     }
-    insert_occupant(a, piece, slot);
     if (own_piece(p)) {
-        arrange_region(g, region, true);
+        arrange_region(g, s, region, true);
         p.target.time += 0.2;  // the mover takes 0.4 s where its neighbours shift in 0.2 s
-        p.place = region;
         return;
     }
     // The opponent's move: the stack gathers, the mover turns face down and
     // the stack fans out again, so its new order stays hidden.
     for (int i = 0; i < a.count; ++i) {
-        Piece& o = g.pieces[a.occupants[i]];
+        GameObject& o = s.pieces[a.occupants[i]];
         push_keyframe(o, 0.4);
-        to_centre(o, a);
+        to_centre(o, s.regions[region]);
     }
     if (p.target.flip != 180) {
         p.target.time -= 0.2;
@@ -250,43 +221,26 @@ void relocate_piece(GameState& g, int piece, int region, int slot) {
         p.target.flip = 180;
     }
     p.target.z = 0;
-    arrange_region(g, region, true);
-    p.place = region;
+    arrange_region(g, s, region, true);
 }
 
-void place_piece(GameState& g, int piece, int region, int slot) {
-    Piece& p = g.pieces[piece];
-    if (p.place >= 0 && p.place < REGION_COUNT) {
-        const int old = p.place;
-        remove_occupant(g.regions[old], piece);
-        arrange_region(g, old, true);
-    }
-    insert_occupant(g.regions[region], piece, slot);
-    arrange_region(g, region, true);
-    p.place = region;
+void show_piece_placed(const GameState& g, Scene& s, int piece, int region) {
+    arrange_region(g, s, region, true);
+    GameObject& p = s.pieces[piece];
     p.target.time += 0.2;
     p.target.brightness = 1;
     p.target.z = 0;
 }
 
-int slot_in_region(const GameState& g, int piece) {
-    const Piece& p = g.pieces[piece];
-    if (p.place < 0 || p.place >= REGION_COUNT) return 0;
-    const Region& r = g.regions[p.place];
-    for (int i = 0; i < r.count && i < MAX_OCCUPANTS; ++i)
-        if (r.occupants[i] == piece) return i;
-    return 0;
-}
-
-void lift_piece(GameState& g, int piece) {
-    Piece& p = g.pieces[piece];
+void lift_piece(Scene& s, int piece) {
+    GameObject& p = s.pieces[piece];
     push_keyframe(p, 0.2);
     p.target.z = LIFT_Z;
     p.target.scale = 1;
 }
 
-void lower_piece(GameState& g, int piece) {
-    Piece& p = g.pieces[piece];
+void lower_piece(Scene& s, int piece) {
+    GameObject& p = s.pieces[piece];
     if (p.target.z == 0 && p.target.scale == 1) return;
     // A running animation is only retargeted.
     if (p.key_count == 0) push_keyframe(p, 0.2);
@@ -294,44 +248,38 @@ void lower_piece(GameState& g, int piece) {
     p.target.scale = 1;
 }
 
-void strike_piece(GameState& g, int piece, bool quick) {
-    Piece& p = g.pieces[piece];
-    if (p.place == -1) return;
-    if (p.place >= 0 && p.place < REGION_COUNT) remove_occupant(g.regions[p.place], piece);
+void strike_piece(Scene& s, int piece, bool quick) {
+    GameObject& p = s.pieces[piece];
     if (!quick) push_keyframe(p, own_piece(p) ? 0.9 : 0.44);
     push_keyframe(p, 0.15);
-    p.place = -1;
     p.target.marker = 1;
 }
 
-void recall_piece(GameState& g, int piece, int region) {
-    RosterEntry& entry = g.roster[piece];
+void recall_piece(Scene& s, int piece, int region) {
+    GameObject& entry = s.roster[piece];
     push_keyframe(entry, 1.0);
     entry.target.brightness = 1;
 
-    Piece& p = g.pieces[piece];
-    Region& r = g.regions[region];
+    GameObject& p = s.pieces[piece];
     p.target.marker = 0;
     p.target.z = 0;
     p.target.flip = 0;
     p.target.spin = 0;
-    p.place = region;
-    to_centre(p, r);
-    insert_occupant(r, piece, 0);
+    to_centre(p, s.regions[region]);
     p.visible = 1;
     p.key_count = 0;  // shown there at once
     p.target.brightness = 1;
 }
 
-void park_card(GameState& g, int card) {
-    Card& c = g.cards[card];
+void park_card(Scene& s, int card) {
+    CardLook& c = s.cards[card];
     set_target_xy(c, c.home_x, c.home_y);
     c.target.scale = 1;
     c.target.z = 0;
 }
 
-void show_card_played(GameState& g, int card) {
-    Card& c = g.cards[card];
+void show_card_played(Scene& s, int card) {
+    CardLook& c = s.cards[card];
     if (c.key_count < MAX_KEYFRAMES) {
         set_target_xy(c, c.home_x, c.home_y);
         c.target.scale = 1;
@@ -343,16 +291,16 @@ void show_card_played(GameState& g, int card) {
     c.target.scale = PLAYED_CARD_SCALE;
 }
 
-void return_card(GameState& g, int card) {
-    Card& c = g.cards[card];
+void return_card(Scene& s, int card) {
+    CardLook& c = s.cards[card];
     push_keyframe(c, 0.3);
     set_target_xy(c, c.home_x, c.home_y);
     c.target.scale = 1;
     c.target.z = 0;
 }
 
-void spend_card(GameState& g, int card) {
-    Card& c = g.cards[card];
+void spend_card(Scene& s, int card) {
+    CardLook& c = s.cards[card];
     push_keyframe(c, 0.4);
     if (card_number(card) >= 9) {
         push_keyframe(c, 0.4);
@@ -363,11 +311,10 @@ void spend_card(GameState& g, int card) {
     set_target_xy(c, c.home_x, c.home_y);
     c.target.scale = 1;
     c.target.z = 0;
-    c.used = 1;
 }
 
-void step_back(GameState& g, int card) {
-    Card& c = g.cards[card];
+void step_back(Scene& s, int card) {
+    CardLook& c = s.cards[card];
     push_keyframe(c, 0.5);
     push_keyframe(c, 0.3);
     c.target.y += card >= SIDE_CARDS ? -STEP_BACK_DISTANCE : STEP_BACK_DISTANCE;
@@ -375,9 +322,47 @@ void step_back(GameState& g, int card) {
     c.target.z = 0;
 }
 
-void restore_card(GameState& g, int card) {
-    Card& c = g.cards[card];
+void restore_card(Scene& s, int card) {
+    CardLook& c = s.cards[card];
     push_keyframe(c, 0.5);
-    c.used = 0;
     c.target.marker = 0;
+}
+
+void withdraw_card_back(Scene& s) {
+    CardLook& back = s.card_back;
+    push_keyframe(back, 0.3);
+    set_target_xy(back, back.home_x, back.home_y);
+    back.target.scale = 1;
+    back.target.z = 0;
+    back.target.brightness = 0;
+    s.card_back_shown = 0;
+}
+
+void show_card_back_played(Scene& s) {
+    CardLook& back = s.card_back;
+    set_target_xy(back, back.home_x, back.home_y);
+    back.target.scale = 1;
+    back.target.z = 0;
+    back.target.brightness = 0;
+    if (back.key_count < MAX_KEYFRAMES) push_keyframe(back, 0.3);
+    back.target.z = PLAYED_CARD_Z;
+    set_target_xy(back, back.played_x, back.played_y);
+    back.target.scale = PLAYED_CARD_SCALE;
+    back.visible = 1;
+    back.target.brightness = 1;
+    s.card_back_shown = 1;
+}
+
+void hide_card_back(Scene& s) {
+    CardLook& back = s.card_back;
+    back.visible = 0;
+    set_target_xy(back, back.home_x, back.home_y);
+    back.target.scale = 1;
+    back.target.z = 0;
+    s.card_back_shown = 0;
+}
+
+void turn_face_down(GameObject& p) {
+    if (p.target.flip != 180) push_keyframe(p, 0.2);
+    p.target.flip = 180;
 }

@@ -22,7 +22,7 @@ constexpr Rgba PEER_MOVE_EDGE{1.0, 0.7, 0.15, 0.95};
 void colour(const Rgba& c) { glColor4d(c.r, c.g, c.b, c.a); }
 
 // The region's oval, inset a little so that neighbouring marks stay apart.
-void region_oval(const Region& r, GLenum mode) {
+void region_oval(const GameObject& r, GLenum mode) {
     constexpr int STEPS = 32;
     constexpr double TWO_PI = 6.283185307179586;
     const double x = r.target.x, y = r.target.y;
@@ -36,7 +36,7 @@ void region_oval(const Region& r, GLenum mode) {
 }
 
 // A region's mark: a tinted oval with a stronger edge.
-void mark_region(const Region& r, const Rgba& fill) {
+void mark_region(const GameObject& r, const Rgba& fill) {
     colour(fill);
     region_oval(r, GL_POLYGON);
     glColor4d(fill.r, fill.g, fill.b, 0.95);
@@ -44,7 +44,7 @@ void mark_region(const Region& r, const Rgba& fill) {
     region_oval(r, GL_LINE_LOOP);
 }
 
-void cross(const Region& r) {
+void cross(const GameObject& r) {
     const double x = r.target.x, y = r.target.y;
     const double dx = r.width / 6, dy = r.height / 6;
     glBegin(GL_LINES);
@@ -69,10 +69,10 @@ void end_marks() {
 
 }  // namespace
 
-void draw_region_marks(const GameState& g, const BoardMarks& marks) {
+void draw_region_marks(const Scene& g, const BoardMarks& marks) {
     begin_marks();
     for (int i = 0; i < REGION_COUNT; ++i) {
-        const Region& r = g.regions[i];
+        const GameObject& r = g.regions[i];
         switch (marks.region[i]) {
         case MARK_MAY_ENTER: mark_region(r, MAY_ENTER); break;
         case MARK_MAY_ENTER_HOVER: mark_region(r, MAY_ENTER_HOVER); break;
@@ -89,9 +89,9 @@ void draw_region_marks(const GameState& g, const BoardMarks& marks) {
     end_marks();
 }
 
-void draw_moved_piece_mark(const GameState& g, const BoardMarks& marks) {
+void draw_moved_piece_mark(const Scene& g, const BoardMarks& marks) {
     if (marks.moved_piece < 0 || marks.moved_piece >= PIECE_COUNT) return;
-    const Piece& p = g.pieces[marks.moved_piece];
+    const GameObject& p = g.pieces[marks.moved_piece];
     if (!p.drawn) return;
     const Keyframe& c = p.current;
     const double s = (300 - c.z) * c.scale / 300;
@@ -108,7 +108,7 @@ void draw_moved_piece_mark(const GameState& g, const BoardMarks& marks) {
     glEnd();
     if (marks.moved_from >= 0 && marks.moved_from < REGION_COUNT) {
         // From where it stood to where it stands.
-        const Region& from = g.regions[marks.moved_from];
+        const GameObject& from = g.regions[marks.moved_from];
         glLineWidth(2);
         glBegin(GL_LINES);
         glVertex3d(from.target.x, from.target.y, 0);

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "app/board_marks.h"
+#include "scene/scene_state.h"
 
 // On the board, under the pieces: call after the regions.
-void draw_region_marks(const GameState& g, const BoardMarks& marks);
+void draw_region_marks(const Scene& g, const BoardMarks& marks);
 // Around the peer's moved piece: call after the pieces.
-void draw_moved_piece_mark(const GameState& g, const BoardMarks& marks);
+void draw_moved_piece_mark(const Scene& g, const BoardMarks& marks);

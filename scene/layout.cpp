@@ -19,27 +19,27 @@ const int GRID_ROW[SIDE_PIECES] = {0, 1, 2, 3, 0, 1, 2, 0, 1};
 const int CARD_COLUMN[SIDE_CARDS] = {0, 0, 0, 1, 1, 1, 2, 2, 3, 3, 4};
 const int CARD_ROW[SIDE_CARDS] = {0, 1, 2, 0, 1, 2, 0, 1, 1, 0, 0};
 
-void mirror_x(const GameState& g, double& x) { x = 2.0 * board_centre_x(g) - x; }
-void mirror_y(const GameState& g, double& y) { y = 2.0 * board_centre_y(g) - y; }
+void mirror_x(const Scene& s, double& x) { x = 2.0 * board_centre_x(s) - x; }
+void mirror_y(const Scene& s, double& y) { y = 2.0 * board_centre_y(s) - y; }
 
 }  // namespace
 
-void place_tokens(GameState& g, bool fade_in) {
+void place_tokens(Scene& s, bool fade_in) {
     const int sign = instance().local_side == 1 ? -1 : 1;
     for (int i = 0; i < TOKEN_COUNT; ++i) {
-        Button& b = g.buttons[i];
+        ButtonLook& b = s.buttons[i];
         b.width = TOKEN_WIDTH;
         b.height = TOKEN_HEIGHT;
         b.panel_on_hover = 0;
-        set_target_xy(b, board_centre_x(g), board_centre_y(g) - sign * (i - 1) * (TOKEN_HEIGHT + TOKEN_GAP));
+        set_target_xy(b, board_centre_x(s), board_centre_y(s) - sign * (i - 1) * (TOKEN_HEIGHT + TOKEN_GAP));
         if (fade_in) show_object(b, 0.1 * i);
     }
 }
 
-void layout_cards(GameState& g) {
+void layout_cards(Scene& s) {
     const int local = instance().local_side;
     for (int k = 0; k < CARD_COUNT; ++k) {
-        Card& c = g.cards[k];
+        CardLook& c = s.cards[k];
         const int j = card_number(k);
         const bool special = j >= FIGHT_CARDS;
         c.visible = 1;
@@ -54,8 +54,8 @@ void layout_cards(GameState& g) {
             x += 10;
             y += 4;
         }
-        if (c.side == 1) mirror_y(g, y);
-        if (local == 1) mirror_x(g, x);
+        if (c.side == 1) mirror_y(s, y);
+        if (local == 1) mirror_x(s, x);
         set_target_xy(c, x, y);
         c.home_x = x;
         c.home_y = y;
@@ -65,24 +65,24 @@ void layout_cards(GameState& g) {
             c.played_y = c.side == 0 ? y - 10 : y + 10;
         } else {
             double px = 0.1 * c.target.scale * (c.width + 10) - 100;
-            double py = board_centre_y(g) + 0.6 * (c.height + 10);
-            if (local == 1) mirror_x(g, px);
-            if (c.side == 1) mirror_y(g, py);
+            double py = board_centre_y(s) + 0.6 * (c.height + 10);
+            if (local == 1) mirror_x(s, px);
+            if (c.side == 1) mirror_y(s, py);
             c.played_x = px;
             c.played_y = py;
         }
     }
     // The face-down stand-in for the opponent's chosen card.
-    g.card_back = g.cards[local == 0 ? SIDE_CARDS + 5 : 5];
-    g.card_back.visible = 0;
-    g.card_back.target.flip = 180;
-    g.card_back.target.marker = 0;
-    g.card_back.target.brightness = 0;
+    s.card_back = s.cards[local == 0 ? SIDE_CARDS + 5 : 5];
+    s.card_back.visible = 0;
+    s.card_back.target.flip = 180;
+    s.card_back.target.marker = 0;
+    s.card_back.target.brightness = 0;
 }
 
-void deal_cards(GameState& g) {
+void deal_cards(Scene& s) {
     for (int k = 0; k < CARD_COUNT; ++k) {
-        Card& c = g.cards[k];
+        CardLook& c = s.cards[k];
         c.visible = 1;
         c.target.flip = 0;
         c.target.spin = 0;
@@ -96,17 +96,17 @@ void deal_cards(GameState& g) {
         push_keyframe(c, 0.2);
         c.target.scale = 1;
     }
-    g.card_back.target.flip = 180;
-    g.card_back.target.brightness = 0;
-    g.card_back.visible = 0;
+    s.card_back.target.flip = 180;
+    s.card_back.target.brightness = 0;
+    s.card_back.visible = 0;
 }
 
-void layout_roster(GameState& g) {
+void layout_roster(Scene& s) {
     const int local = instance().local_side;
     int cell = 0;
     for (int i = 0; i < PIECE_COUNT; ++i) {
-        RosterEntry& r = g.roster[i];
-        r = g.pieces[i];
+        GameObject& r = s.roster[i];
+        r = s.pieces[i];
         r.key_count = 0;
         r.target.flip = 0;
         r.target.spin = 0;
@@ -120,17 +120,17 @@ void layout_roster(GameState& g) {
         double y = 512 - GRID_ROW[cell] * (r.height + 6);
         ++cell;
         if (local == 0) {
-            mirror_x(g, x);
-            mirror_y(g, y);
+            mirror_x(s, x);
+            mirror_y(s, y);
         }
         set_target_xy(r, x, y);
     }
 }
 
-void layout_lineup(GameState& g) {
+void layout_lineup(Scene& s) {
     const int local = instance().local_side;
     for (int i = 0; i < PIECE_COUNT; ++i) {
-        Piece& p = g.pieces[i];
+        GameObject& p = s.pieces[i];
         p.key_count = 0;
         p.target.z = 0;
         p.target.spin = 0;
@@ -144,32 +144,32 @@ void layout_lineup(GameState& g) {
         double x = (p.width + 10) * GRID_COLUMN[cell] * p.target.scale - 100;
         double y = 505 - (p.height + 10) * GRID_ROW[cell] * p.target.scale;
         if (p.side == 1) {
-            mirror_x(g, x);
-            mirror_y(g, y);
+            mirror_x(s, x);
+            mirror_y(s, y);
         }
         set_target_xy(p, x, y);
     }
 
-    Button& ready0 = g.buttons[BUTTON_READY_SIDE0];
-    Button& ready1 = g.buttons[BUTTON_READY_SIDE1];
-    Button& undo = g.buttons[BUTTON_UNDO_ACCEPT];
-    set_target_xy(ready0, g.pieces[5].target.x - 20, g.pieces[5].target.y);
-    set_target_xy(ready1, g.pieces[14].target.x + 20, g.pieces[14].target.y);
+    ButtonLook& ready0 = s.buttons[BUTTON_READY_SIDE0];
+    ButtonLook& ready1 = s.buttons[BUTTON_READY_SIDE1];
+    ButtonLook& undo = s.buttons[BUTTON_UNDO_ACCEPT];
+    set_target_xy(ready0, s.pieces[5].target.x - 20, s.pieces[5].target.y);
+    set_target_xy(ready1, s.pieces[14].target.x + 20, s.pieces[14].target.y);
     for (int b = BUTTON_READY_SIDE0; b <= BUTTON_UNDO_ACCEPT; ++b) {
-        g.buttons[b].width = PANEL_BUTTON_SIZE;
-        g.buttons[b].height = PANEL_BUTTON_SIZE;
+        s.buttons[b].width = PANEL_BUTTON_SIZE;
+        s.buttons[b].height = PANEL_BUTTON_SIZE;
     }
     ready0.panel_on_hover = 1;
     ready1.panel_on_hover = 1;
     undo.panel_on_hover = 0;
     set_target_xy(undo, -30, -10);
     if (local == 0) {
-        mirror_x(g, undo.target.x);
-        mirror_y(g, undo.target.y);
+        mirror_x(s, undo.target.x);
+        mirror_y(s, undo.target.y);
     }
-    mirror_x(g, g.buttons[BUTTON_READY_SIDE1 - local].target.x);
+    mirror_x(s, s.buttons[BUTTON_READY_SIDE1 - local].target.x);
 }
 
-void trace_board_geometry(const GameState& g) {
-    trace_printf("%d %d %d\n", board_centre_x(g), board_centre_y(g), board_extent(g));
+void trace_board_geometry(const Scene& s) {
+    trace_printf("%d %d %d\n", board_centre_x(s), board_centre_y(s), board_extent(s));
 }

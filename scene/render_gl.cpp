@@ -200,13 +200,13 @@ void draw_object(SceneObject& obj, int side) {
     glPopMatrix();
 }
 
-void clear_drawn(GameState& g) {
-    for (Region& o : g.regions) o.drawn = 0;
-    for (Card& o : g.cards) o.drawn = 0;
-    for (Piece& o : g.pieces) o.drawn = 0;
-    for (Button& o : g.buttons) o.drawn = 0;
-    for (RosterEntry& o : g.roster) o.drawn = 0;
-    g.card_back.drawn = 0;
+void clear_drawn(Scene& s) {
+    for (GameObject& o : s.regions) o.drawn = 0;
+    for (CardLook& o : s.cards) o.drawn = 0;
+    for (GameObject& o : s.pieces) o.drawn = 0;
+    for (ButtonLook& o : s.buttons) o.drawn = 0;
+    for (GameObject& o : s.roster) o.drawn = 0;
+    s.card_back.drawn = 0;
 }
 
 }  // namespace
@@ -216,9 +216,9 @@ void draw_scene_object(SceneObject& obj) { draw_object(obj, 0); }
 void draw_scene_object(GameObject& obj) { draw_object(obj, obj.side); }
 
 void draw_board_background() {
-    const GameState& g = instance().game;
-    const double cx = board_centre_x(g), cy = board_centre_y(g);
-    const double e = board_extent(g) / 2 + 50;
+    const Scene& s = instance().scene();
+    const double cx = board_centre_x(s), cy = board_centre_y(s);
+    const double e = board_extent(s) / 2 + 50;
     glColor3d(1, 1, 1);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, board_texture);
@@ -256,45 +256,46 @@ void draw_screen_flash(GameObject& obj) {
     end_window_pixels();
 }
 
-void draw_game_objects(GameState& g) {
-    clear_drawn(g);
+void draw_game_objects(const GameState& g, Scene& s) {
+    clear_drawn(s);
     if (g.phase == PHASE_FIRST_PLAYER) return;
-    for (Region& r : g.regions) draw_scene_object(r);
+    for (GameObject& r : s.regions) draw_scene_object(r);
     Instance& inst = instance();
     const BoardMarks marks = board_marks(inst);
-    draw_region_marks(g, marks);
+    draw_region_marks(s, marks);
     // The cards that can be put aside lie under everything else.
-    draw_scene_object(g.cards[CARD_AGAIN_SIDE1]);
-    draw_scene_object(g.cards[CARD_AGAIN_SIDE0]);
-    draw_scene_object(g.card_back);
+    draw_scene_object(s.cards[CARD_AGAIN_SIDE1]);
+    draw_scene_object(s.cards[CARD_AGAIN_SIDE0]);
+    draw_scene_object(s.card_back);
     for (int i = 0; i < CARD_COUNT; ++i)
-        if (i != CARD_AGAIN_SIDE1 && i != CARD_AGAIN_SIDE0) draw_scene_object(g.cards[i]);
+        if (i != CARD_AGAIN_SIDE1 && i != CARD_AGAIN_SIDE0) draw_scene_object(s.cards[i]);
 
-    for (Piece& p : g.pieces) update_pose(p);
-    sort_draw_order(g, inst.draw_order, inst.local_side);
+    for (GameObject& p : s.pieces) update_pose(p);
+    sort_draw_order(s, inst.draw_order, inst.local_side);
     for (int i = 0; i < PIECE_COUNT; ++i) {
         const int piece = inst.draw_order[i];
-        if (piece >= 0 && piece < PIECE_COUNT) draw_scene_object(g.pieces[piece]);
+        if (piece >= 0 && piece < PIECE_COUNT) draw_scene_object(s.pieces[piece]);
     }
-    draw_moved_piece_mark(g, marks);
-    for (RosterEntry& r : g.roster) draw_scene_object(r);
-    draw_screen_flash(g.flash);
+    draw_moved_piece_mark(s, marks);
+    for (GameObject& r : s.roster) draw_scene_object(r);
+    draw_screen_flash(s.flash);
 }
 
-void draw_buttons(GameState& g) {
-    for (Button& b : g.buttons) draw_scene_object(b);
+void draw_buttons(Scene& s) {
+    for (ButtonLook& b : s.buttons) draw_scene_object(b);
 }
 
-void draw_hover_panel(GameState& g, int side) {
-    const GameObject* object = hover_panel_object(g);
+void draw_hover_panel(const GameState& g, const Scene& s, int side) {
+    const GameObject* object = hover_panel_object(s);
     if (!object) return;
     PanelRect shown;
-    draw_info_panel(*object, hovered_screen_rect(g, side, shown) ? &shown : nullptr);
+    draw_info_panel(*object, hovered_screen_rect(g, s, side, shown) ? &shown : nullptr);
 }
 
 void render_frame(int side) {
     Instance& inst = instance();
-    GameState& g = inst.game;
+    const GameState& g = inst.game;
+    Scene& s = inst.scene();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
@@ -310,17 +311,17 @@ void render_frame(int side) {
     const int w = display.window_width, h = display.window_height;
     view_rotation = side == 0 ? 180 : 0;
     glViewport(0, 0, w, h);
-    if (view_camera(side, w, h, board_centre_x(g), board_centre_y(g), cam)) {
+    if (view_camera(side, w, h, board_centre_x(s), board_centre_y(s), cam)) {
         gluLookAt(cam.eye[0], cam.eye[1], cam.eye[2], cam.centre[0], cam.centre[1],
                   cam.centre[2], cam.up[0], cam.up[1], cam.up[2]);
         if (g.phase != PHASE_FIRST_PLAYER && textures_enabled) draw_board_background();
         glBindTexture(GL_TEXTURE_2D, objects_texture);
-        draw_game_objects(g);
+        draw_game_objects(g, s);
         glBindTexture(GL_TEXTURE_2D, board_texture);
-        draw_buttons(g);
-        draw_hover_panel(g, side);
+        draw_buttons(s);
+        draw_hover_panel(g, s, side);
     } else {
-        clear_drawn(g);
+        clear_drawn(s);
     }
     glPopMatrix();
     draw_log_panel(inst.log);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "rules/game_state.h"
+#include "scene/scene_state.h"
 
 extern int view_rotation;  // 180 for side 0's view, 0 for side 1's
 
@@ -17,6 +18,6 @@ void draw_scene_object(SceneObject& obj);
 void draw_scene_object(GameObject& obj);
 void draw_board_background();
 void draw_screen_flash(GameObject& obj);
-void draw_game_objects(GameState& g);
-void draw_buttons(GameState& g);
-void draw_hover_panel(GameState& g);
+void draw_game_objects(const GameState& g, Scene& s);
+void draw_buttons(Scene& s);
+void draw_hover_panel(const GameState& g, const Scene& s, int side);

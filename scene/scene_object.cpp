@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/game_clock.h"
-#include "rules/game_state.h"
+#include "scene/scene_state.h"
 
 namespace {
 
@@ -126,26 +126,24 @@ const double DARK_OLIVE[3] = {0.3, 0.3, 0.0};
 const double LIGHT_GREY[3] = {0.8, 0.8, 0.8};
 }  // namespace
 
-void init_piece_visuals(Piece& obj) {
+void init_piece_visuals(GameObject& obj) {
     reset_scene_object(obj);
     set_look(obj, STYLE_PIECE, 80, 40, DARK_OLIVE, LIGHT_GREY);
-    obj.opponent = -1;
 }
 
-void init_region_visuals(Region& obj) {
+void init_region_visuals(GameObject& obj) {
     reset_scene_object(obj);
     const double green[3] = {0.3, 0.7, 0.0};
     const double rest[3] = {0.3, 1.0, 0.0};
     set_look(obj, STYLE_REGION, 140, 70, green, rest);
-    obj.count = 0;
 }
 
-void init_card_visuals(Card& obj) {
+void init_card_visuals(CardLook& obj) {
     reset_scene_object(obj);
     set_look(obj, STYLE_CARD, 44, 66, DARK_OLIVE, LIGHT_GREY);
 }
 
-void init_button_visuals(Button& obj) {
+void init_button_visuals(ButtonLook& obj) {
     reset_scene_object(obj);
     obj.style = STYLE_BUTTON;
     set_colour(obj, 0.5, 0.5, 0.5);
@@ -177,7 +175,7 @@ void set_target_xy(SceneObject& obj, const double xy[2]) { set_target_xy(obj, xy
 
 namespace {
 // The common start of show_object and show_object_dimmed.
-void start_showing(Button& obj, double delay, bool fade_always) {
+void start_showing(ButtonLook& obj, double delay, bool fade_always) {
     obj.key_count = 0;
     obj.target.z = 0;
     obj.target.marker = 0;
@@ -193,19 +191,19 @@ void start_showing(Button& obj, double delay, bool fade_always) {
 }
 }  // namespace
 
-void show_object(Button& obj, double delay) {
+void show_object(ButtonLook& obj, double delay) {
     start_showing(obj, delay, false);
     obj.dimmed = 0;
     obj.target.brightness = 1;
 }
 
-void show_object_dimmed(Button& obj, double delay) {
+void show_object_dimmed(ButtonLook& obj, double delay) {
     start_showing(obj, delay, true);
     obj.dimmed = 1;
     obj.target.brightness = 0.6;
 }
 
-void raise_button(Button& obj, bool light) {
+void raise_button(ButtonLook& obj, bool light) {
     push_keyframe(obj, 0.2);
     obj.dimmed = 0;
     if (light) {
@@ -216,7 +214,7 @@ void raise_button(Button& obj, bool light) {
     }
 }
 
-void lower_button(Button& obj, bool dim) {
+void lower_button(ButtonLook& obj, bool dim) {
     push_keyframe(obj, 0.4);
     push_keyframe(obj, 0.2);
     set_colour(obj, 0.5, 0.5, 0.5);
@@ -225,4 +223,4 @@ void lower_button(Button& obj, bool dim) {
     obj.target.z = 0;
 }
 
-bool button_dimmed(const Button& obj) { return obj.dimmed != 0; }
+bool button_dimmed(const ButtonLook& obj) { return obj.dimmed != 0; }

@@ -9,6 +9,8 @@
 
 constexpr int MAX_KEYFRAMES = 15;
 constexpr int POSE_VALUES = 10;
+// Height of a lifted piece or a piece in a fight (toward the camera).
+constexpr int LIFT_Z = -70;
 
 // One pose. The engine treats the ten values by index (pose_value), the
 // rest of the program by name.
@@ -57,7 +59,9 @@ struct SceneObject {
     double rest_colour[3];         // what restore_colour copies into colour
 };
 
-// The fields every drawable thing of the game shares.
+// The fields every drawable thing of the game shares: its look and what the
+// data file says of it (the words are read-only after loading; value, side
+// and index are copied into the game record, which decides with them).
 struct GameObject : SceneObject {
     char name[200];          // first text of the object's record (<= 199 chars)
     char description[1000];  // second text (<= 999 chars)
@@ -73,15 +77,13 @@ void turn_face_up(SceneObject& obj);
 double animation_end_time(const SceneObject& obj);
 
 // Initialisers (none touches target.x, target.y or target.time).
-struct Piece;
-struct Region;
-struct Card;
-struct Button;
+struct CardLook;
+struct ButtonLook;
 void reset_scene_object(GameObject& obj);
-void init_piece_visuals(Piece& obj);
-void init_region_visuals(Region& obj);
-void init_card_visuals(Card& obj);
-void init_button_visuals(Button& obj);
+void init_piece_visuals(GameObject& obj);
+void init_region_visuals(GameObject& obj);
+void init_card_visuals(CardLook& obj);
+void init_button_visuals(ButtonLook& obj);
 
 // Colour and placement helpers: no animation of their own.
 void set_colour(SceneObject& obj, double r, double g, double b);
@@ -91,8 +93,8 @@ void set_target_xy(SceneObject& obj, double x, double y);
 void set_target_xy(SceneObject& obj, const double xy[2]);
 
 // Visual effects on panel buttons.
-void show_object(Button& obj, double delay);
-void show_object_dimmed(Button& obj, double delay);
-void raise_button(Button& obj, bool light);
-void lower_button(Button& obj, bool dim);
-bool button_dimmed(const Button& obj);
+void show_object(ButtonLook& obj, double delay);
+void show_object_dimmed(ButtonLook& obj, double delay);
+void raise_button(ButtonLook& obj, bool light);
+void lower_button(ButtonLook& obj, bool dim);
+bool button_dimmed(const ButtonLook& obj);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/instance.h"
+#include "scene/scene_state.h"
 #include "app/message_log.h"
 #include "app/window_sdl.h"
 #include "scene/view_queries.h"
@@ -100,7 +101,7 @@ bool draw_info_panel(const GameObject& object, const PanelRect* keep_clear) {
     double a[2] = {PANEL_A[0], PANEL_A[1]}, b[2] = {PANEL_B[0], PANEL_B[1]};
     const Instance& inst = instance();
     if (inst.local_side == 1) {
-        const int cx = board_centre_x(inst.game), cy = board_centre_y(inst.game);
+        const int cx = board_centre_x(inst.scene()), cy = board_centre_y(inst.scene());
         a[0] = 2 * cx - a[0];
         a[1] = 2 * cy - a[1];
         b[0] = 2 * cx - b[0];

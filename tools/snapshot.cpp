@@ -165,17 +165,17 @@ const char* phase_name(int phase) {
     return phase >= 0 && phase <= 11 ? names[phase] : "?";
 }
 
-void print_rects(const GameState& g) {
+void print_rects(const Scene& s) {
     auto print = [](const char* kind, int i, const SceneObject& o) {
         if (o.drawn)
             std::printf("%s %d %d %d %d %d\n", kind, i, o.screen_rect[0], o.screen_rect[1],
                         o.screen_rect[2], o.screen_rect[3]);
     };
-    for (int i = 0; i < PIECE_COUNT; ++i) print("piece", i, g.pieces[i]);
-    for (int i = 0; i < REGION_COUNT; ++i) print("region", i, g.regions[i]);
-    for (int i = 0; i < CARD_COUNT; ++i) print("card", i, g.cards[i]);
-    for (int i = 0; i < PIECE_COUNT; ++i) print("roster", i, g.roster[i]);
-    for (int i = 0; i < BUTTON_COUNT; ++i) print("button", i, g.buttons[i]);
+    for (int i = 0; i < PIECE_COUNT; ++i) print("piece", i, s.pieces[i]);
+    for (int i = 0; i < REGION_COUNT; ++i) print("region", i, s.regions[i]);
+    for (int i = 0; i < CARD_COUNT; ++i) print("card", i, s.cards[i]);
+    for (int i = 0; i < PIECE_COUNT; ++i) print("roster", i, s.roster[i]);
+    for (int i = 0; i < BUTTON_COUNT; ++i) print("button", i, s.buttons[i]);
 }
 
 // Every status text on the status line of g's frame, each written as a
@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
     if (open_frame_window("snapshot", o.width, o.height)) {
         seed_random(1);
         prepare_game_state(inst.game);
-        const int loaded = load_game_data_file("drav.dat", inst.game, game_texts);
+        const int loaded = load_game_data_file("drav.dat", inst.scene(), inst.game, game_texts);
         if (loaded != 0) {
             std::fprintf(stderr, "snapshot: drav.dat not read (%d)\n", loaded);
         } else {
@@ -241,6 +241,7 @@ int main(int argc, char** argv) {
             bool reached =
                 play_script(inst, o.scenario, o.side, o.moves, [] { let_time_pass(3000); });
             GameState& g = inst.game;
+            Scene& s = inst.scene();
             if (!reached)
                 std::fprintf(stderr, "snapshot: the script stopped early (phase %d)\n", g.phase);
             std::printf("scenario %s, side %d, phase %d (%s), side to move %d\n",
@@ -256,11 +257,11 @@ int main(int argc, char** argv) {
             }
             inst.log.height = inst.log.height_target = o.log_lines;
             inst.log.height_start_ms = inst.log.height_end_ms = 0;
-            g.hover_kind = o.hover_kind;
-            g.hover_index = o.hover_index;
+            s.hover_kind = o.hover_kind;
+            s.hover_index = o.hover_index;
             let_time_pass(100000);
             render_frame(inst.local_side);
-            if (o.rects) print_rects(g);
+            if (o.rects) print_rects(s);
             if (!o.status_pictures.empty() && !write_status_pictures(inst, absolute_path(o.status_pictures))) {
                 std::fprintf(stderr, "snapshot: cannot write the status pictures\n");
                 reached = false;

@@ -33,6 +33,7 @@
 #include "app/trace.h"
 #include "net/protocol.h"
 #include "rules/invariants.h"
+#include "scene/scene_state.h"
 #include "tests/support/random_clicks.h"
 #include "tests/support/two_instances.h"
 
@@ -44,10 +45,11 @@ constexpr int POSITIONS_PER_PHASE = 10;
 constexpr int PHASES = 12;
 
 // The parts of an instance that a received line can change (the hooks stay
-// the harness's own).
+// the harness's own): the record and what the screen shows of it.
 struct SavedInstance {
     GameState game;
     GameState snapshots[2];
+    SceneKeeper scenes;
     MessageLog log;
     int local_side, remote_side, selected_piece;
     bool is_server;
@@ -59,6 +61,7 @@ struct SavedInstance {
         game = i.game;
         snapshots[0] = i.snapshots[0];
         snapshots[1] = i.snapshots[1];
+        scenes = *i.scenes;
         log = i.log;
         local_side = i.local_side;
         remote_side = i.remote_side;
@@ -72,6 +75,7 @@ struct SavedInstance {
         i.game = game;
         i.snapshots[0] = snapshots[0];
         i.snapshots[1] = snapshots[1];
+        *i.scenes = scenes;
         i.log = log;
         i.local_side = local_side;
         i.remote_side = remote_side;
@@ -96,6 +100,7 @@ struct InstanceBytes {
         bytes.clear();
         add(i.game);
         add(i.snapshots);
+        add(*i.scenes);
         add(i.log);
         add(i.local_side);
         add(i.remote_side);
@@ -125,10 +130,25 @@ struct Fixture {
     std::abort();
 }
 
+// The record's invariants, and the shape of every scene kept beside it
+// (the live one, and each snapshot's while it may be restored).
+std::string violation(const Instance& inst) {
+    std::string broken = instance_invariant_violation(inst);
+    if (!broken.empty()) return broken;
+    broken = scene_invariant_violation(inst.scene());
+    if (!broken.empty()) return "scene: " + broken;
+    for (int s = 0; s < 2; ++s) {
+        if (!inst.snapshots[s].undo_valid) continue;
+        broken = scene_invariant_violation(inst.scenes->snapshots[s]);
+        if (!broken.empty()) return "scene of snapshot " + std::to_string(s) + ": " + broken;
+    }
+    return "";
+}
+
 void check_pair(Fixture& f, const std::string& line) {
-    const std::string server = instance_invariant_violation(f.two.server());
+    const std::string server = violation(f.two.server());
     if (!server.empty()) broken("server invariant broken", server, line);
-    const std::string client = instance_invariant_violation(f.two.client());
+    const std::string client = violation(f.two.client());
     if (!client.empty()) broken("client invariant broken", client, line);
 }
 
@@ -141,10 +161,10 @@ void consider_position(Fixture& f, RandomClicks& clicks, int per_phase[PHASES]) 
     if (phase < 0 || phase >= PHASES || per_phase[phase] >= POSITIONS_PER_PHASE) return;
     if (per_phase[phase] >= 3 && clicks.next() % 3 != 0) return;
     per_phase[phase] += 1;
-    Position p;
-    p.server.save(f.two.server());
-    p.client.save(f.two.client());
-    f.positions.push_back(p);
+    // Built in place: a position holds both screens' scenes, too large for the stack.
+    f.positions.emplace_back();
+    f.positions.back().server.save(f.two.server());
+    f.positions.back().client.save(f.two.client());
 }
 
 // Plays random games, each line delivered in order, and keeps positions of

@@ -9,6 +9,7 @@
 #include "app/main_loop_sdl.h"
 #include "rules/game_state.h"
 #include "scene/scene_object.h"
+#include "scene/scene_state.h"
 
 namespace {
 
@@ -29,21 +30,21 @@ TEST(IdleStep, AsksForFramesOnlyWhileSomethingShownChanges) {
         {"cursor blink turned", [](Instance&) { fake_ms = 10500; }, true},
         {"shown piece moving",
          [](Instance& inst) {
-             inst.game.pieces[3].visible = 1;
-             push_keyframe(inst.game.pieces[3], 0.5);
+             inst.scene().pieces[3].visible = 1;
+             push_keyframe(inst.scene().pieces[3], 0.5);
          },
          true},
         {"hidden piece keeps its keyframes",
          [](Instance& inst) {
-             inst.game.pieces[3].visible = 0;
-             push_keyframe(inst.game.pieces[3], 0.5);
+             inst.scene().pieces[3].visible = 0;
+             push_keyframe(inst.scene().pieces[3], 0.5);
          },
          false},
         {"pieces during the first-player choice",
          [](Instance& inst) {
              inst.game.phase = PHASE_FIRST_PLAYER;
-             inst.game.pieces[3].visible = 1;
-             push_keyframe(inst.game.pieces[3], 0.5);
+             inst.scene().pieces[3].visible = 1;
+             push_keyframe(inst.scene().pieces[3], 0.5);
          },
          false},
     };

@@ -12,6 +12,7 @@
 #include "scene/pictures_sdl.h"
 #include "scene/png_writer.h"
 #include "scene/render_gl.h"
+#include "scene/scene_state.h"
 
 namespace {
 
@@ -33,10 +34,10 @@ protected:
     }
     // A card at the board centre: front in the red quadrant, back in the
     // blue one, plain colour green.
-    Card& textured_card() {
+    CardLook& textured_card() {
         empty_board(CX, CY);
         inst.local_side = 1;
-        Card& c = inst.game.cards[5];
+        CardLook& c = inst.scene().cards[5];
         c.visible = 1;
         c.key_count = 0;
         c.target.x = CX;
@@ -71,7 +72,7 @@ TEST_F(PicturesTest, FaceTowardTheViewerFollowsTheFlip) {
         {-160, RED}, {-200, RED}, {-290, RED},
     };
     for (const Case& c : cases) {
-        Card& card = textured_card();
+        CardLook& card = textured_card();
         card.target.flip = c.flip;
         render_frame(1);
         read_frame();
@@ -99,7 +100,7 @@ TEST_F(PicturesTest, GhostShowsTheFrontThroughTheBackAlongTheMiddle) {
         {0, 0.6, RED},             // front facing: no ghost pass
     };
     for (const Case& c : cases) {
-        Card& card = textured_card();
+        CardLook& card = textured_card();
         card.target.flip = c.flip;
         card.target.ghost = c.ghost;
         render_frame(1);
@@ -117,7 +118,7 @@ TEST_F(PicturesTest, TexturedRegionShowsOnlyTheBoardPicture) {
     write_pictures();
     load_and_build_pictures();
     empty_board(CX, CY);
-    Region& r = inst.game.regions[6];
+    GameObject& r = inst.scene().regions[6];
     r.visible = 1;
     r.target.x = CX;
     r.target.y = CY + 100;
@@ -149,8 +150,8 @@ TEST_F(PicturesTest, MissingPictureGivesPlainColourMode) {
     show_cursor_kind(0);
     EXPECT_EQ(SDL_GetCursor(), before);
 
-    Card& card = textured_card();
-    Region& r = inst.game.regions[6];
+    CardLook& card = textured_card();
+    GameObject& r = inst.scene().regions[6];
     r.visible = 1;
     r.target.x = CX;
     r.target.y = CY + 100;
@@ -170,7 +171,7 @@ TEST_F(PicturesTest, TexturesSurviveANewVideoModeWithoutLeaking) {
     const unsigned int old_objects = objects_texture, old_board = board_texture;
     for (auto [w, h] : {std::pair{800, 600}, std::pair{400, 300}, std::pair{900, 700}}) {
         resize(w, h);
-        Card& card = textured_card();
+        CardLook& card = textured_card();
         render_frame(1);
         read_frame();
         EXPECT_TRUE(near_colour(at(card, 0.5, 0.5), RED)) << w << "x" << h;
@@ -230,7 +231,7 @@ TEST_F(PicturesTest, IconAndCursorsOnlyFromABoardPictureThatHoldsTheirCells) {
     load_and_build_pictures();
     EXPECT_TRUE(textures_enabled);  // a small picture still textures the board
     for (int k = 0; k < 4; ++k) EXPECT_FALSE(cursor_available(k));
-    Card& card = textured_card();
+    CardLook& card = textured_card();
     render_frame(1);
     read_frame();
     EXPECT_TRUE(near_colour(at(card, 0.5, 0.5), RED, 8));

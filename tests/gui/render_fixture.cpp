@@ -14,6 +14,7 @@
 #include "app/window_sdl.h"
 #include "scene/pictures_sdl.h"
 #include "scene/png_writer.h"
+#include "scene/scene_state.h"
 #include "text/text_sdl.h"
 
 namespace {
@@ -123,14 +124,14 @@ Rgb RenderFixture::pixel_up(int x, int y) const {
 Rgb RenderFixture::pixel(int x, int y) const { return pixel_up(x, frame_h - 1 - y); }
 
 void RenderFixture::empty_board(int cx, int cy) {
-    GameState& g = inst.game;
-    for (Piece& o : g.pieces) o.visible = 0;
-    for (Piece& o : g.roster) o.visible = 0;
-    for (Region& o : g.regions) o.visible = 0;
-    for (Card& o : g.cards) o.visible = 0;
-    for (Button& o : g.buttons) o.visible = 0;
-    g.card_back.visible = 0;
-    g.regions[0].target.x = cx;
-    g.regions[6].target.y = cy;
-    g.phase = PHASE_TURN;
+    Scene& s = inst.scene();
+    for (GameObject& o : s.pieces) o.visible = 0;
+    for (GameObject& o : s.roster) o.visible = 0;
+    for (GameObject& o : s.regions) o.visible = 0;
+    for (CardLook& o : s.cards) o.visible = 0;
+    for (ButtonLook& o : s.buttons) o.visible = 0;
+    s.card_back.visible = 0;
+    s.regions[0].target.x = cx;
+    s.regions[6].target.y = cy;
+    inst.game.phase = PHASE_TURN;
 }

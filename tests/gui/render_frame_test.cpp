@@ -12,6 +12,7 @@
 #include "app/window_sdl.h"
 #include "scene/camera.h"
 #include "scene/render_gl.h"
+#include "scene/scene_state.h"
 
 namespace {
 
@@ -33,12 +34,12 @@ protected:
     void set_scene(int side = 1) {
         empty_board(CX, CY);
         inst.local_side = side;
-        GameState& g = inst.game;
-        place(g.pieces[3], CX - 150, CY + 60, 0, 1, 0, 0);
-        place(g.pieces[12], CX - 120, CY + 60 + (side == 0 ? -4 : 4), -70, 1, 1, 0);
-        place(g.cards[5], CX + 120, CY - 80, 0, 0, 0, 1);
-        g.cards[5].target.brightness = 0.5;
-        place(g.regions[2], CX, CY + 150, 0, 0, 1, 0);
+        Scene& sc = inst.scene();
+        place(sc.pieces[3], CX - 150, CY + 60, 0, 1, 0, 0);
+        place(sc.pieces[12], CX - 120, CY + 60 + (side == 0 ? -4 : 4), -70, 1, 1, 0);
+        place(sc.cards[5], CX + 120, CY - 80, 0, 0, 0, 1);
+        sc.cards[5].target.brightness = 0.5;
+        place(sc.regions[2], CX, CY + 150, 0, 0, 1, 0);
     }
     FrameView view(int side) {
         FrameView v;
@@ -70,16 +71,16 @@ TEST_F(FrameTest, KnownObjectsLandWhereTheCameraPutsThemInTheirColours) {
             set_scene(side);
             render_frame(side);
             read_frame();
-            const GameState& g = inst.game;
+            const Scene& sc = inst.scene();
             const FrameView v = view(side);
-            expect_rect(g.pieces[3], v, "piece 3");
-            expect_rect(g.pieces[12], v, "piece 12");
-            expect_rect(g.cards[5], v, "card 5");
-            expect_rect(g.regions[2], v, "region 2");
-            EXPECT_FALSE(g.pieces[4].drawn);  // hidden objects are not drawn
+            expect_rect(sc.pieces[3], v, "piece 3");
+            expect_rect(sc.pieces[12], v, "piece 12");
+            expect_rect(sc.cards[5], v, "card 5");
+            expect_rect(sc.regions[2], v, "region 2");
+            EXPECT_FALSE(sc.pieces[4].drawn);  // hidden objects are not drawn
 
-            EXPECT_TRUE(near_colour(centre(g.cards[5]), {0, 0, 128})) << centre(g.cards[5]);
-            EXPECT_TRUE(near_colour(centre(g.regions[2]), {0, 255, 0})) << centre(g.regions[2]);
+            EXPECT_TRUE(near_colour(centre(sc.cards[5]), {0, 0, 128})) << centre(sc.cards[5]);
+            EXPECT_TRUE(near_colour(centre(sc.regions[2]), {0, 255, 0})) << centre(sc.regions[2]);
             EXPECT_TRUE(near_colour(pixel(2, 2), {0, 0, 0}));
 
             // The lifted piece covers the resting one wherever they overlap,
@@ -87,8 +88,8 @@ TEST_F(FrameTest, KnownObjectsLandWhereTheCameraPutsThemInTheirColours) {
             const int* order = inst.draw_order;
             EXPECT_LT(std::find(order, order + PIECE_COUNT, 12) - order,
                       std::find(order, order + PIECE_COUNT, 3) - order);
-            const int* a = g.pieces[3].screen_rect;
-            const int* b = g.pieces[12].screen_rect;
+            const int* a = sc.pieces[3].screen_rect;
+            const int* b = sc.pieces[12].screen_rect;
             const int mid_y = (a[2] + a[3]) / 2;
             // Side 1 looks along +z with board y up: board x grows to the left.
             const int uncovered_x = side == 1 ? a[1] - 3 : a[0] + 3;
@@ -98,16 +99,16 @@ TEST_F(FrameTest, KnownObjectsLandWhereTheCameraPutsThemInTheirColours) {
                 << pixel(uncovered_x, mid_y);
             EXPECT_TRUE(near_colour(pixel(overlap_x, mid_y), {255, 255, 0}))
                 << pixel(overlap_x, mid_y);
-            EXPECT_LT(g.pieces[12].screen_rect[0], g.pieces[12].screen_rect[1]);
+            EXPECT_LT(sc.pieces[12].screen_rect[0], sc.pieces[12].screen_rect[1]);
         }
     }
 }
 
 TEST_F(FrameTest, LeavesMatricesAsItFoundThem) {
     set_scene();
-    inst.game.hover_kind = 0;  // with the information panel
-    inst.game.hover_index = 3;
-    std::snprintf(inst.game.pieces[3].name, sizeof inst.game.pieces[3].name, "Quarry warden");
+    inst.scene().hover_kind = 0;  // with the information panel
+    inst.scene().hover_index = 3;
+    std::snprintf(inst.scene().pieces[3].name, sizeof inst.scene().pieces[3].name, "Quarry warden");
     inst.log.height_target = 4;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -118,8 +119,8 @@ TEST_F(FrameTest, LeavesMatricesAsItFoundThem) {
     glGetDoublev(GL_PROJECTION_MATRIX, projection_before);
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth_before[0]);
     glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depth_before[1]);
-    inst.game.flash.key_count = 0;
-    inst.game.flash.target.brightness = 0.5;  // the flash pushes matrices too
+    inst.scene().flash.key_count = 0;
+    inst.scene().flash.target.brightness = 0.5;  // the flash pushes matrices too
     for (int side : {0, 1}) render_frame(side);
     glGetDoublev(GL_MODELVIEW_MATRIX, after);
     glGetDoublev(GL_PROJECTION_MATRIX, projection_after);
@@ -139,13 +140,13 @@ TEST_F(FrameTest, LeavesMatricesAsItFoundThem) {
 
 TEST_F(FrameTest, FlashWhitensTheWholeWindow) {
     set_scene(1);
-    inst.game.flash.key_count = 0;
-    inst.game.flash.target.brightness = 0.5;
+    inst.scene().flash.key_count = 0;
+    inst.scene().flash.target.brightness = 0.5;
     render_frame(1);
     read_frame();
     EXPECT_TRUE(near_colour(pixel(2, 2), {128, 128, 128})) << pixel(2, 2);
-    EXPECT_TRUE(near_colour(centre(inst.game.regions[2]), {128, 255, 128}))
-        << centre(inst.game.regions[2]);
+    EXPECT_TRUE(near_colour(centre(inst.scene().regions[2]), {128, 255, 128}))
+        << centre(inst.scene().regions[2]);
 }
 
 TEST_F(FrameTest, WindowsTooSmallForTheCameraLeaveNothingPickable) {
@@ -157,20 +158,20 @@ TEST_F(FrameTest, WindowsTooSmallForTheCameraLeaveNothingPickable) {
         resize(500, 500);
         set_scene();
         render_frame(1);
-        ASSERT_TRUE(inst.game.pieces[3].drawn);
+        ASSERT_TRUE(inst.scene().pieces[3].drawn);
         resize(s.w, s.h);
         inst.log.height_target = 4;
         render_frame(1);
-        EXPECT_FALSE(inst.game.pieces[3].drawn);
-        EXPECT_FALSE(inst.game.regions[2].drawn);
-        EXPECT_FALSE(inst.game.cards[5].drawn);
+        EXPECT_FALSE(inst.scene().pieces[3].drawn);
+        EXPECT_FALSE(inst.scene().regions[2].drawn);
+        EXPECT_FALSE(inst.scene().cards[5].drawn);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         inst.log.height_target = 0;
     }
     resize(61, 61);
     set_scene();
     render_frame(0);
-    EXPECT_TRUE(inst.game.regions[2].drawn);
+    EXPECT_TRUE(inst.scene().regions[2].drawn);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ protected:
         inst.send_line = [](const char*) { return true; };
         prepare_game_state(inst.game);
         ASSERT_EQ(load_game_data_file((std::string(DRAV_SOURCE_DIR) + "/assets/drav.dat").c_str(),
-                                      inst.game, game_texts),
+                                      inst.scene(), inst.game, game_texts),
                   0);
         inst.local_side = 1;
         inst.remote_side = 0;
@@ -190,24 +190,25 @@ void expect_panel_whole(const GameObject& object, const std::vector<DrawnText>& 
 
 TEST_F(TextContent, EveryPanelStandsWholeAboveTheLog) {
     GameState& g = inst.game;
+    Scene& sc = inst.scene();
     const int play_phase = g.phase;
     struct Hovered {
         int kind, index;
         const GameObject* object;
     };
     std::vector<Hovered> all;
-    for (int i = 0; i < PIECE_COUNT; ++i) all.push_back({0, i, &g.pieces[i]});
-    for (int i = 0; i < REGION_COUNT; ++i) all.push_back({1, i, &g.regions[i]});
-    for (int i = 0; i < CARD_COUNT; ++i) all.push_back({2, i, &g.cards[i]});
-    for (int i = 0; i < BUTTON_COUNT; ++i) all.push_back({3, i, &g.buttons[i]});
+    for (int i = 0; i < PIECE_COUNT; ++i) all.push_back({0, i, &sc.pieces[i]});
+    for (int i = 0; i < REGION_COUNT; ++i) all.push_back({1, i, &sc.regions[i]});
+    for (int i = 0; i < CARD_COUNT; ++i) all.push_back({2, i, &sc.cards[i]});
+    for (int i = 0; i < BUTTON_COUNT; ++i) all.push_back({3, i, &sc.buttons[i]});
     // Every button shown, the ready buttons not yet pressed: each one's
     // panel is on.
-    for (Button& b : g.buttons) b.visible = 1;
-    for (int b : {BUTTON_READY_SIDE0, BUTTON_READY_SIDE1}) g.buttons[b].dimmed = 1;
+    for (ButtonLook& b : sc.buttons) b.visible = 1;
+    for (int b : {BUTTON_READY_SIDE0, BUTTON_READY_SIDE1}) sc.buttons[b].dimmed = 1;
     // The longest description of all, for the pictures.
     int longest = 0;
     for (int i = 1; i < PIECE_COUNT; ++i)
-        if (std::strlen(g.pieces[i].description) > std::strlen(g.pieces[longest].description))
+        if (std::strlen(sc.pieces[i].description) > std::strlen(sc.pieces[longest].description))
             longest = i;
 
     for (const Size& size : SIZES) {
@@ -223,8 +224,8 @@ TEST_F(TextContent, EveryPanelStandsWholeAboveTheLog) {
                     SCOPED_TRACE(testing::Message()
                                  << size.w << "x" << size.h << " log " << log_height << " side "
                                  << side << " " << o.object->name);
-                    g.hover_kind = o.kind;
-                    g.hover_index = o.index;
+                    sc.hover_kind = o.kind;
+                    sc.hover_index = o.index;
                     const std::vector<DrawnText> drawn = draw_frame(side);
                     expect_panel_whole(*o.object, drawn, log_pixels);
                     if (HasFailure()) return;
@@ -244,16 +245,16 @@ TEST_F(TextContent, EveryPanelStandsWholeAboveTheLog) {
                         // Only what the game would show with it: the tokens
                         // in the choice, else the hovered button alone.
                         for (int b = 0; b < BUTTON_COUNT; ++b)
-                            g.buttons[b].visible = p.phase == PHASE_FIRST_PLAYER
+                            sc.buttons[b].visible = p.phase == PHASE_FIRST_PLAYER
                                                        ? b <= BUTTON_TOKEN_CHANCE
                                                        : p.o.kind == 3 && b == p.o.index;
                         g.phase = p.phase;
-                        g.hover_kind = p.o.kind;
-                        g.hover_index = p.o.index;
+                        sc.hover_kind = p.o.kind;
+                        sc.hover_index = p.o.index;
                         draw_frame(side);
                         keep_picture(p.name + s);
                     }
-                    for (Button& b : g.buttons) b.visible = 1;
+                    for (ButtonLook& b : sc.buttons) b.visible = 1;
                 }
             }
         }
@@ -262,6 +263,7 @@ TEST_F(TextContent, EveryPanelStandsWholeAboveTheLog) {
 
 TEST_F(TextContent, EveryLogLineIsShownWhole) {
     GameState& g = inst.game;
+    const Scene& sc = inst.scene();
     std::vector<std::string> lines;
     for (int slot = 1; slot <= 10; ++slot) lines.push_back(named_text(game_texts, slot));
     for (const char* t : game_texts.status_texts) lines.push_back(t);
@@ -275,9 +277,9 @@ TEST_F(TextContent, EveryLogLineIsShownWhole) {
     // The fight and game-end lines with the widest names and the largest
     // numbers, for every deciding rule and every outcome.
     std::vector<const char*> pieces[2], cards[2], regions;
-    for (int i = 0; i < PIECE_COUNT; ++i) pieces[piece_side(i)].push_back(g.pieces[i].name);
-    for (int i = 0; i < CARD_COUNT; ++i) cards[i / SIDE_CARDS].push_back(g.cards[i].name);
-    for (const Region& r : g.regions) regions.push_back(r.name);
+    for (int i = 0; i < PIECE_COUNT; ++i) pieces[piece_side(i)].push_back(sc.pieces[i].name);
+    for (int i = 0; i < CARD_COUNT; ++i) cards[i / SIDE_CARDS].push_back(sc.cards[i].name);
+    for (const GameObject& r : sc.regions) regions.push_back(r.name);
     char line[EVENT_LINE_SIZE];
     const size_t first_fight = lines.size();
     for (int rule = FIGHT_RULE_NONE; rule < FIGHT_RULE_COUNT; ++rule)

@@ -15,6 +15,7 @@
 #include "scene/camera.h"
 #include "scene/log_panel_gl.h"
 #include "scene/render_gl.h"
+#include "scene/scene_state.h"
 #include "text/info_panel_gl.h"
 #include "text/text_sdl.h"
 #include "text/wrap.h"
@@ -259,8 +260,8 @@ protected:
         inst.game.phase = PHASE_FIRST_PLAYER;  // nothing but the panel on the screen
     }
     void hover(int kind, int index) {
-        inst.game.hover_kind = kind;
-        inst.game.hover_index = index;
+        inst.scene().hover_kind = kind;
+        inst.scene().hover_index = index;
     }
     // The panel's window rectangle from the camera: left, right, top, bottom.
     void expected_rect(int side, int rect[4]) {
@@ -299,7 +300,7 @@ protected:
 };
 
 TEST_F(InfoPanelTest, StandsAtItsBoardPlaceMirroredForSideOne) {
-    std::snprintf(inst.game.pieces[3].name, sizeof inst.game.pieces[3].name, "Harrow");
+    std::snprintf(inst.scene().pieces[3].name, sizeof inst.scene().pieces[3].name, "Harrow");
     hover(0, 3);
     int rects[2][4];
     for (int side : {0, 1}) {
@@ -352,9 +353,9 @@ TEST_F(InfoPanelTest, NameLinesPushTheDescriptionDown) {
 
     int highest[2];
     for (int i = 0; i < 2; ++i) {
-        std::snprintf(inst.game.cards[4].name, sizeof inst.game.cards[4].name, "%s",
+        std::snprintf(inst.scene().cards[4].name, sizeof inst.scene().cards[4].name, "%s",
                       i == 0 ? one : two);
-        std::snprintf(inst.game.cards[4].description, sizeof inst.game.cards[4].description,
+        std::snprintf(inst.scene().cards[4].description, sizeof inst.scene().cards[4].description,
                       "Turns a fight when the river runs high");
         hover(2, 4);
         render_frame(0);
@@ -368,18 +369,18 @@ TEST_F(InfoPanelTest, NameLinesPushTheDescriptionDown) {
 // Which hovered objects get a panel: named pieces, regions and cards;
 // shown tokens and undo-accept button; shown ready buttons not yet pressed.
 TEST_F(InfoPanelTest, ShownForNamedObjectsShownButtonsAndUnpressedReadyButtons) {
-    GameState& g = inst.game;
-    std::snprintf(g.regions[2].name, sizeof g.regions[2].name, "Fenmoor");
-    std::snprintf(g.cards[7].description, sizeof g.cards[7].description, "no name");
+    Scene& sc = inst.scene();
+    std::snprintf(sc.regions[2].name, sizeof sc.regions[2].name, "Fenmoor");
+    std::snprintf(sc.cards[7].description, sizeof sc.cards[7].description, "no name");
     for (int b = 0; b < BUTTON_COUNT; ++b) {
-        std::snprintf(g.buttons[b].name, sizeof g.buttons[b].name, "Button %d", b);
-        g.buttons[b].visible = 1;
-        g.buttons[b].target.x = -10000;  // drawn far off the window: only a panel lights it
-        g.buttons[b].panel_on_hover = b == BUTTON_READY_SIDE0 || b == BUTTON_READY_SIDE1;
+        std::snprintf(sc.buttons[b].name, sizeof sc.buttons[b].name, "Button %d", b);
+        sc.buttons[b].visible = 1;
+        sc.buttons[b].target.x = -10000;  // drawn far off the window: only a panel lights it
+        sc.buttons[b].panel_on_hover = b == BUTTON_READY_SIDE0 || b == BUTTON_READY_SIDE1;
     }
-    g.buttons[BUTTON_READY_SIDE0].dimmed = 1;  // not yet pressed
-    g.buttons[BUTTON_READY_SIDE1].dimmed = 0;  // pressed
-    g.buttons[BUTTON_TOKEN_CHANCE].visible = 0;  // hidden while the mouse rested on it
+    sc.buttons[BUTTON_READY_SIDE0].dimmed = 1;  // not yet pressed
+    sc.buttons[BUTTON_READY_SIDE1].dimmed = 0;  // pressed
+    sc.buttons[BUTTON_TOKEN_CHANCE].visible = 0;  // hidden while the mouse rested on it
     struct Case {
         int kind, index;
         bool panel;
@@ -402,7 +403,7 @@ TEST_F(InfoPanelTest, ShownForNamedObjectsShownButtonsAndUnpressedReadyButtons) 
         EXPECT_EQ(lit((rect[0] + rect[1]) / 2, rect[2] + 5), c.panel)
             << "kind " << c.kind << " index " << c.index;
     }
-    EXPECT_FALSE(draw_info_panel(g.cards[7]));
+    EXPECT_FALSE(draw_info_panel(sc.cards[7]));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ BotGamesResult play_bot_games(BotSettings player0, BotSettings player1, const Bo
             if (sent) moved = true;
             if (bots[i].picks_made > made && !sent) ++out.silent_picks[i];
             // Only a grant the peer would drop is held back.
-            const bool held_back = inst[i]->game.buttons[BUTTON_UNDO_ACCEPT].visible && !bots[i].offer_answerable;
+            const bool held_back = inst[i]->scene().buttons[BUTTON_UNDO_ACCEPT].visible && !bots[i].offer_answerable;
             // The client waits for the server's token, as it would for a person's.
             const bool awaits_token = i == 1 && inst[i]->game.phase == PHASE_FIRST_PLAYER &&
                                       inst[i]->game.side_choice[0] == -1;

@@ -1,5 +1,6 @@
 #include "tests/support/lockstep_fixture.h"
 
+#include "rules/board.h"
 #include "rules/combat.h"
 #include "scene/arrange.h"
 

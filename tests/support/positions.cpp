@@ -9,25 +9,33 @@
 #include "scene/layout.h"
 #include "tests/support/fake_clock.h"
 
+Scene& scene_for(GameState& g) {
+    // A record that is no instance's (a copy a test made) gets a scene of
+    // its own that nothing looks at.
+    static Scene unseen;
+    return &g == &instance().game ? instance().scene() : unseen;
+}
+
 void clear_position(GameState& g) {
+    Scene& s = scene_for(g);
     init_board(g);
     for (int i = 0; i < PIECE_COUNT; ++i) {
         Piece& p = g.pieces[i];
-        init_piece_visuals(p);
-        p.index = i;
-        p.side = piece_side(i);
+        GameObject& look = s.pieces[i];
+        init_piece_visuals(look);
+        p.index = look.index = i;
+        p.side = look.side = piece_side(i);
+        p.value = look.value = 0;
         p.place = -1;
         p.opponent = -1;
-        p.visible = 1;
-        p.key_count = 0;
+        look.visible = 1;
+        look.key_count = 0;
     }
-    for (Region& r : g.regions) {
-        r.count = 0;
-        r.opened = 0;
-    }
-    layout_cards(g);
-    for (Card& c : g.cards) {
-        c.used = 0;
+    for (Region& r : g.regions) clear_region(r);
+    for (uint8_t& o : s.opened) o = 0;
+    layout_cards(s);
+    for (Card& c : g.cards) c.used = 0;
+    for (CardLook& c : s.cards) {
         c.key_count = 0;
         c.target.brightness = 1;
     }
@@ -45,24 +53,25 @@ void clear_position(GameState& g) {
 }
 
 void set_seen_by_opponent(GameState& g, int piece, bool seen) {
-    g.pieces[piece].target.flip = seen ? 0 : 180;
+    scene_for(g).pieces[piece].target.flip = seen ? 0 : 180;
     if (seen) show_to_opponent(g, piece);
     else hide_from_opponent(g, piece);
 }
 
 void put_pieces(GameState& g, int region, std::initializer_list<int> pieces) {
     Region& r = g.regions[region];
+    Scene& s = scene_for(g);
     for (int piece : pieces) {
         insert_occupant(r, piece, r.count);
-        Piece& p = g.pieces[piece];
-        p.place = region;
-        set_target_xy(p, r.target.x, r.target.y);
-        p.key_count = 0;
+        g.pieces[piece].place = region;
+        GameObject& look = s.pieces[piece];
+        set_target_xy(look, s.regions[region].target.x, s.regions[region].target.y);
+        look.key_count = 0;
     }
 }
 
 void set_strength(GameState& g, std::initializer_list<std::pair<int, int>> piece_values) {
-    for (const auto& pv : piece_values) g.pieces[pv.first].value = pv.second;
+    for (const auto& pv : piece_values) g.pieces[pv.first].value = scene_for(g).pieces[pv.first].value = pv.second;
 }
 
 std::string occupancy_problems(const GameState& g) {
@@ -86,7 +95,7 @@ std::string occupancy_problems(const GameState& g) {
     return problems;
 }
 
-BoardPosition::BoardPosition() : g(inst.game), active_(inst), traces_were_on_(traces_enabled) {
+BoardPosition::BoardPosition() : g(inst.game), s(inst.scene()), active_(inst), traces_were_on_(traces_enabled) {
     traces_enabled = false;
     set_clock_ms(0);
     inst.send_line = [this](const char* line) {

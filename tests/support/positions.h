@@ -13,6 +13,11 @@
 #include <string>
 
 #include "app/instance.h"
+#include "scene/scene_state.h"
+
+// The fixtures below take the active instance's record, and then change
+// its scene alike; any other record gets a scene that nothing shows.
+Scene& scene_for(GameState& g);
 
 // Empties the board of g as described above: pieces get fresh visuals
 // (strength 0, face up, at rest), cards are unspent (uses the active
@@ -51,6 +56,7 @@ protected:
 
     Instance inst;
     GameState& g;
+    Scene& s;
     std::string sent;  // every line sent through the instance's sink, one per line
 
 private:

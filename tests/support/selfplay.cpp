@@ -82,7 +82,8 @@ private:
 
     void check_invariants(const Instance& inst, const std::string& after) {
         if (failed_) return;
-        const std::string broken = instance_invariant_violation(inst);
+        std::string broken = instance_invariant_violation(inst);
+        if (broken.empty()) broken = scene_invariant_violation(inst.scene());
         if (!broken.empty()) fail(figures_.invariant_failures, std::string(tag(inst)) + " invariant after " + after + ": " + broken);
     }
 

@@ -13,6 +13,7 @@
 #include "rules/board.h"
 #include "rules/lockstep.h"
 #include "rules/setup.h"
+#include "scene/scene_state.h"
 #include "scene/view_queries.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/positions.h"
@@ -81,7 +82,7 @@ TwoInstances::TwoInstances(const std::string& data_path)
     for (Instance* inst : {server_.get(), client_.get()}) {
         ActiveInstance active(*inst);
         prepare_game_state(inst->game);
-        if (load_game_data_file(path.c_str(), inst->game, game_texts) != 0)
+        if (load_game_data_file(path.c_str(), inst->scene(), inst->game, game_texts) != 0)
             throw std::runtime_error("cannot load " + path);
     }
     wire(*server_, to_client_, "S ");
@@ -229,6 +230,7 @@ const std::deque<std::string>& TwoInstances::queue(const Instance& to) const {
 }
 
 bool TwoInstances::deliver_one(Instance& to) {
+    if (receive) return deliver_one_with(to, [&](GameState&, const std::string& line) { receive(to, line); });
     return deliver_one_with(to, [](GameState& g, const std::string& line) { apply_peer_message(g, line.c_str()); });
 }
 
@@ -314,20 +316,21 @@ void TwoInstances::start_position(int server_side, const std::function<void(Game
         random_seed(inst->rng, 4242);
         GameState& g = inst->game;
         clear_position(g);
-        for (Button& b : g.buttons) b.visible = 0;
+        for (ButtonLook& b : inst->scene().buttons) b.visible = 0;
         g.side_done[0] = g.side_done[1] = 0;
         g.retreat_allowed[0] = g.retreat_allowed[1] = 0;
         g.card_returned = 0;
         g.substituted = 0;
         g.after_ack = AFTER_ACK_FINISH_FIGHT;
         g.to_deploy[0] = g.to_deploy[1] = 0;
-        g.card_back_shown = 0;
+        inst->scene().card_back_shown = 0;
         g.wins[0] = g.wins[1] = g.losses[0] = g.losses[1] = 0;
         build(g);
         g.current_side = side_to_move;
         g.undo_valid = 1;
         inst->snapshots[1 - side_to_move].undo_valid = 0;
         inst->snapshots[side_to_move] = g;
+        inst->scenes->snapshots[side_to_move] = inst->scene();
     }
 }
 
@@ -347,7 +350,7 @@ std::string faces_unlike_facts(const Instance& inst) {
     if (inst.game.phase == PHASE_FIRST_PLAYER || inst.game.phase == PHASE_WAITING) return "";
     std::string unlike;
     for (int i = 0; i < PIECE_COUNT; ++i) {
-        const bool shows = scene_shows_front(inst.game.pieces[i]);
+        const bool shows = scene_shows_front(inst.scene().pieces[i]);
         if (shows != piece_shown_to(inst.game, i, inst.local_side))
             unlike += "piece " + std::to_string(i) + (shows ? " shows its front; " : " shows its back; ");
     }

@@ -124,6 +124,10 @@ public:
     // queues are empty, and a difference is a test failure.
     void deliver_all();
     bool check_lockstep = true;
+    // When set, deliver_one applies each line through it (the receiver
+    // active) instead of the dispatcher alone, so a test can watch every
+    // delivery of a whole game.
+    std::function<void(Instance& to, const std::string& line)> receive;
 
     // Empty when both instances agree on every game-deciding field.
     std::string difference() const;

@@ -88,8 +88,8 @@ TEST_F(MarksFixture, TheRegionUnderTheMouseSaysWhetherTheHeldPieceMayGoThere) {
         {2, 3, open, MARK_MAY_ENTER},  // a card under the mouse: no region
     };
     for (const Case& c : cases) {
-        inst.game.hover_kind = c.kind;
-        inst.game.hover_index = c.index;
+        inst.scene().hover_kind = c.kind;
+        inst.scene().hover_index = c.index;
         const BoardMarks m = board_marks(inst);
         EXPECT_EQ(c.mark, m.region[c.region]) << "hover " << c.kind << " " << c.index;
         int hovered = 0;
@@ -99,8 +99,8 @@ TEST_F(MarksFixture, TheRegionUnderTheMouseSaysWhetherTheHeldPieceMayGoThere) {
     }
     // Nothing held: the hover alone marks nothing.
     inst.selected_piece = -1;
-    inst.game.hover_kind = 1;
-    inst.game.hover_index = closed;
+    inst.scene().hover_kind = 1;
+    inst.scene().hover_index = closed;
     const BoardMarks none = board_marks(inst);
     for (int r = 0; r < REGION_COUNT; ++r) EXPECT_EQ(MARK_NONE, none.region[r]) << r;
 }

@@ -51,11 +51,11 @@ TEST_F(BoardPosition, InitBoardBuildsTheLinkTableAndLayout) {
         EXPECT_EQ(r.beside_a, row.beside_a);
         EXPECT_EQ(r.beside_b, row.beside_b);
         EXPECT_EQ(r.lower_half, row.row <= 3 ? 1 : 0);
-        EXPECT_DOUBLE_EQ(r.target.x, row.column * 146 * 0.25);
-        EXPECT_DOUBLE_EQ(r.target.y, row.row * 76.0);
+        EXPECT_DOUBLE_EQ(s.regions[row.region].target.x, row.column * 146 * 0.25);
+        EXPECT_DOUBLE_EQ(s.regions[row.region].target.y, row.row * 76.0);
         const bool middle_row = row.row == 3;
-        EXPECT_DOUBLE_EQ(r.colour[0], middle_row ? 0.1 : 0.3);
-        EXPECT_DOUBLE_EQ(r.colour[1], middle_row ? 0.6 : 0.7);
+        EXPECT_DOUBLE_EQ(s.regions[row.region].colour[0], middle_row ? 0.1 : 0.3);
+        EXPECT_DOUBLE_EQ(s.regions[row.region].colour[1], middle_row ? 0.6 : 0.7);
     }
 }
 
@@ -336,10 +336,10 @@ TEST_F(BoardPosition, InterceptionShowsTheGuardOnlyToSide0) {
         lay_out(g, {{0, {9}}, {4, {12}}, {7, {3}}, {15, {1}}, {11, {0}}});
         move_piece(g, 12, 11, 10);
         ASSERT_EQ(g.phase, PHASE_INTERCEPTION);
-        EXPECT_EQ(g.pieces[3].target.spin, side == 0 ? 30 : 0) << "side " << side;
+        EXPECT_EQ(s.pieces[3].target.spin, side == 0 ? 30 : 0) << "side " << side;
         // The jumper and its opponent stay face down for whoever does not own them.
-        EXPECT_EQ(g.pieces[12].target.flip, side == 0 ? 180 : 0);
-        EXPECT_EQ(g.pieces[0].target.flip, side == 1 ? 180 : 0);
+        EXPECT_EQ(s.pieces[12].target.flip, side == 0 ? 180 : 0);
+        EXPECT_EQ(s.pieces[0].target.flip, side == 1 ? 180 : 0);
     }
 }
 
@@ -379,7 +379,7 @@ TEST_F(BoardPosition, SecondMoveCardKeepsTheSideOrGoesBackBeforeAFight) {
     EXPECT_EQ(g.current_side, 1);
     EXPECT_EQ(g.region_card_pending, 0);
     EXPECT_TRUE(g.cards[20].used);
-    EXPECT_EQ(g.pieces[9].target.z, LIFT_Z);
+    EXPECT_EQ(s.pieces[9].target.z, LIFT_Z);
 
     // A move into a fight: the card goes back to the hand unspent.
     clear_position(g);

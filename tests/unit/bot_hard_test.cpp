@@ -38,7 +38,7 @@ protected:
     BotHard() {
         for (int i = 0; i < PIECE_COUNT; ++i) {
             g.pieces[i].value = STRENGTH[i];
-            g.roster[i].target.brightness = 1;
+            s.roster[i].target.brightness = 1;
         }
         for (int k = 0; k < CARD_COUNT; ++k) g.cards[k].value = 1;
     }
@@ -228,7 +228,7 @@ TEST_F(BotHard, TheSearchLeavesTheLiveInstanceAlone) {
     put_pieces(g, 3, {15});
     put_pieces(g, 0, {11, 13});
     for (int i = SIDE_PIECES; i < PIECE_COUNT; ++i) set_seen_by_opponent(g, i, false);
-    for (int fallen : {1, 4, 6, 7, 14, 16, 17}) g.roster[fallen].target.brightness = 0;
+    for (int fallen : {1, 4, 6, 7, 14, 16, 17}) s.roster[fallen].target.brightness = 0;
     g.cards[9].used = g.cards[10].used = 1;  // only moves are left: the search decides
     inst.snapshots[0] = g;
     inst.rng.state = 12345;

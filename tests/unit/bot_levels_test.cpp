@@ -45,7 +45,7 @@ protected:
         clear_position(g);
         for (int i = 0; i < PIECE_COUNT; ++i) {
             g.pieces[i].value = STRENGTH[i];
-            g.roster[i].target.brightness = 1;
+            s.roster[i].target.brightness = 1;
         }
         // Every fight card +1, but for the few a case raises.
         for (int k = 0; k < CARD_COUNT; ++k) g.cards[k].value = 1;
@@ -183,7 +183,7 @@ TEST(BotLevelGames, EasyPlaysItsPatternAndNoPointlessPick) {
             ++set_ups_seen[own];
         }
         std::vector<Pick> picks = list_picks(inst, bot.memory, *bot.scratch);
-        if (picks.empty() || !game_in_progress(g) || g.buttons[BUTTON_UNDO_ACCEPT].visible) return;
+        if (picks.empty() || !game_in_progress(g) || inst.scene().buttons[BUTTON_UNDO_ACCEPT].visible) return;
         std::vector<PickView> views;
         for (const Pick& pick : picks) views.push_back(pick.view);
         const BotView view = build_bot_view(inst, bot.memory);
@@ -233,7 +233,7 @@ TEST_F(BotLevels, EveryLevelConcedesOnlyAGameItCannotGoOn) {
             play_as(0);
             for (int i = 0; i < PIECE_COUNT; ++i) {
                 g.pieces[i].value = STRENGTH[i];
-                g.roster[i].target.brightness = 1;
+                s.roster[i].target.brightness = 1;
             }
             put_pieces(g, 0, {0, 1, 2});
             if (!stuck) put_pieces(g, 13, {3});

@@ -32,7 +32,7 @@ protected:
         clear_position(g);
         for (int i = 0; i < PIECE_COUNT; ++i) {
             g.pieces[i].value = STRENGTH[i];
-            g.roster[i].target.brightness = 1;
+            s.roster[i].target.brightness = 1;
         }
         for (int k = 0; k < CARD_COUNT; ++k) g.cards[k].value = 1 + k % 4;
     }

@@ -43,7 +43,7 @@ protected:
     BotViewTest() {
         for (int i = 0; i < PIECE_COUNT; ++i) {
             g.pieces[i].value = 1 + i % 7;
-            g.roster[i].target.brightness = 1;
+            s.roster[i].target.brightness = 1;
         }
         put_pieces(g, 13, {3});
         put_pieces(g, 11, {5, 6});
@@ -123,7 +123,7 @@ TEST_F(BotViewTest, WhatWasShownIsRemembered) {
     EXPECT_EQ(8, v.pieces[memory.view_of[15]].place);
     EXPECT_EQ(-1, v.pieces[memory.view_of[9]].identity);
 
-    g.roster[12].target.brightness = 0;
+    s.roster[12].target.brightness = 0;
     EXPECT_TRUE(build_bot_view(inst, memory).fallen[12]);
     EXPECT_FALSE(build_bot_view(inst, memory).fallen[9]);
 }
@@ -142,12 +142,12 @@ TEST_F(BotViewTest, ANewGameForgetsTheLastOne) {
 TEST_F(BotViewTest, TheOpponentsCardShowsOnlyFaceUp) {
     g.phase = PHASE_CHOOSE_CARDS;
     g.side_choice[1] = 14;
-    g.card_back_shown = 1;  // side 1 chose first: a face-down card is shown
+    s.card_back_shown = 1;  // side 1 chose first: a face-down card is shown
     BotView v = build_bot_view(inst, memory);
     EXPECT_TRUE(v.enemy_card_chosen);
     EXPECT_EQ(-1, v.enemy_card);
 
-    g.card_back_shown = 0;  // shown face up
+    s.card_back_shown = 0;  // shown face up
     v = build_bot_view(inst, memory);
     EXPECT_EQ(14, v.enemy_card);
 }

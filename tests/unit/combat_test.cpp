@@ -12,6 +12,7 @@
 
 #include "rules/board.h"
 #include "rules/combat.h"
+#include "scene/scene_state.h"
 #include "tests/support/combat_positions.h"
 
 namespace {
@@ -165,7 +166,7 @@ TEST_P(PieceSixteen, ChoosesLast) {
     EXPECT_EQ(PHASE_CHOOSE_CARDS, game(0).phase);
     EXPECT_EQ(-1, game(0).side_choice[1]);
     EXPECT_EQ(0, game(0).side_choice[0]);
-    EXPECT_FALSE(game(0).card_back_shown) << "side 1's cancelled card must not stay shown face down";
+    EXPECT_FALSE(on(0).scene().card_back_shown) << "side 1's cancelled card must not stay shown face down";
 
     act(1, [](GameState& g) { choose_card(g, 1, 12); });
     EXPECT_EQ(PHASE_RESULT, game(0).phase);
@@ -349,7 +350,7 @@ TEST_F(Combat, AStepAsideAfterSideZeroChoseSendsItsCardBack) {
     EXPECT_FALSE(g.cards[0].used);
     EXPECT_EQ(PHASE_TURN, g.phase);
     EXPECT_EQ(1, g.current_side);
-    EXPECT_FALSE(game(1).card_back_shown);
+    EXPECT_FALSE(on(1).scene().card_back_shown);
 }
 
 // Piece 7 attacking in the first fight of a turn strikes first; side 1

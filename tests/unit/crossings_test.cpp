@@ -396,8 +396,8 @@ TEST_F(Crossings, CrossedUndoRequestsTheServersWins) {
         Instance& first = server_hears_first ? two.server() : two.client();
         two.deliver_one(first);
         two.deliver_one(two.other(first));
-        EXPECT_EQ(two.server().game.buttons[BUTTON_UNDO_ACCEPT].visible, 0);
-        EXPECT_EQ(two.client().game.buttons[BUTTON_UNDO_ACCEPT].visible, 1);
+        EXPECT_EQ(two.server().scene().buttons[BUTTON_UNDO_ACCEPT].visible, 0);
+        EXPECT_EQ(two.client().scene().buttons[BUTTON_UNDO_ACCEPT].visible, 1);
         EXPECT_EQ(act(0, Click::button(BUTTON_UNDO_ACCEPT)), Lines{"U"});
         EXPECT_EQ(game(0).pieces[17].place, 3) << "the server's move was taken back";
         EXPECT_EQ(game(0).current_side, 1);
@@ -445,9 +445,9 @@ TEST_F(Crossings, APeersGameActionDoesNotEndTheWait) {
     position(side_1_may_attack);
     act(0, 1, Click::region(4, 0));
     EXPECT_EQ(act(0, Click::line("undo")), Lines{"u"});
-    EXPECT_EQ(game(1).buttons[BUTTON_UNDO_ACCEPT].visible, 1);
+    EXPECT_EQ(on(1).scene().buttons[BUTTON_UNDO_ACCEPT].visible, 1);
     EXPECT_EQ(act(1, 17, Click::region(6, 0)), Lines{"M 17 6 0"}) << "side 1 plays on instead";
-    EXPECT_EQ(game(1).buttons[BUTTON_UNDO_ACCEPT].visible, 0);
+    EXPECT_EQ(on(1).scene().buttons[BUTTON_UNDO_ACCEPT].visible, 0);
     EXPECT_TRUE(on(0).undo_request_pending);
     EXPECT_EQ(act(0, 1, Click::region(1, 0)), Lines{}) << "still held";
     two.advance_clock(UNDO_HOLD_MS);
@@ -488,7 +488,7 @@ TEST_F(Crossings, TheOfferLapsesBeforeTheHoldEnds) {
         EXPECT_EQ(act(1, c.held), Lines{}) << "held";
         two.advance_clock(UNDO_OFFER_MS);
         EXPECT_EQ(act(0, Click::button(BUTTON_UNDO_ACCEPT)), Lines{}) << "the offer has lapsed";
-        EXPECT_EQ(game(0).buttons[BUTTON_UNDO_ACCEPT].visible, 0);
+        EXPECT_EQ(on(0).scene().buttons[BUTTON_UNDO_ACCEPT].visible, 0);
         EXPECT_EQ(act(1, c.held), Lines{}) << "still held";
         two.advance_clock(UNDO_HOLD_MS - UNDO_OFFER_MS);
         EXPECT_EQ(act(1, c.held), c.sent_after_the_hold);
@@ -525,8 +525,8 @@ TEST_F(Crossings, AnUnansweredRequestLapsesOnBothScreens) {
         // Crossed requests: the server's wins, as within a hold.
         const bool client_asked_alone = asker == CLIENT;
         Instance& offered = client_asked_alone ? two.server() : two.client();
-        EXPECT_EQ(offered.game.buttons[BUTTON_UNDO_ACCEPT].visible, 1);
-        EXPECT_EQ(two.other(offered).game.buttons[BUTTON_UNDO_ACCEPT].visible, 0);
+        EXPECT_EQ(offered.scene().buttons[BUTTON_UNDO_ACCEPT].visible, 1);
+        EXPECT_EQ(two.other(offered).scene().buttons[BUTTON_UNDO_ACCEPT].visible, 0);
         EXPECT_EQ(act(offered.local_side, Click::button(BUTTON_UNDO_ACCEPT)), Lines{"U"});
         const int back_in = client_asked_alone ? 7 : 4;  // side 0's move taken back, or side 1's turn restarted
         for (int side = 0; side < 2; ++side) EXPECT_EQ(game(side).pieces[1].place, back_in) << "side " << side;
@@ -591,12 +591,12 @@ TEST_F(Crossings, AStackOrderKeepsTheOfferAndAMoveDeclinesIt) {
         EXPECT_EQ(press(1, Click::line("undo")), Lines{"u"});
         if (c.request_first) {
             two.deliver_all();
-            ASSERT_EQ(game(0).buttons[BUTTON_UNDO_ACCEPT].visible, 1);
+            ASSERT_EQ(on(0).scene().buttons[BUTTON_UNDO_ACCEPT].visible, 1);
         }
         if (!c.offer_kept) press(0, Click::piece(1));
         EXPECT_EQ(press(0, c.click), c.sent);
         two.deliver_all();
-        EXPECT_EQ(game(0).buttons[BUTTON_UNDO_ACCEPT].visible, c.offer_kept ? 1 : 0);
+        EXPECT_EQ(on(0).scene().buttons[BUTTON_UNDO_ACCEPT].visible, c.offer_kept ? 1 : 0);
         EXPECT_EQ(act(0, Click::button(BUTTON_UNDO_ACCEPT)), c.offer_kept ? Lines{"U"} : Lines{});
         for (int side = 0; side < 2; ++side)
             EXPECT_EQ(game(side).pieces[9].place, c.offer_kept ? 0 : 1) << "side " << side;

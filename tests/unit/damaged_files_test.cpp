@@ -18,6 +18,7 @@
 #include "data/game_data.h"
 #include "net/address_history.h"
 #include "rules/game_state.h"
+#include "scene/scene_state.h"
 
 namespace {
 
@@ -47,13 +48,13 @@ protected:
     std::string path(const char* name) const { return dir_ + "/" + name; }
 
     // Every text the load may fill ends inside its field.
-    static void expect_terminated(const GameState& g, const GameTexts& t) {
+    static void expect_terminated(const Scene& s, const GameTexts& t) {
         auto check = [](const char* text, size_t size, int index) {
             EXPECT_LT(strnlen(text, size), size) << "text " << index;
         };
         int i = 0;
-        for (const Piece& p : g.pieces) check(p.name, sizeof p.name, i++);
-        for (const Card& c : g.cards) check(c.description, sizeof c.description, i++);
+        for (const GameObject& p : s.pieces) check(p.name, sizeof p.name, i++);
+        for (const CardLook& c : s.cards) check(c.description, sizeof c.description, i++);
         for (int slot = 1; slot <= NAMED_TEXTS; ++slot) check(named_text(const_cast<GameTexts&>(t), slot), GAME_TEXT_SIZE, i++);
         for (const char* text : t.status_texts) check(text, GAME_TEXT_SIZE, i++);
         for (const char* text : t.extra_texts) check(text, EXTRA_TEXT_SIZE, i++);
@@ -61,6 +62,7 @@ protected:
 
     std::string dir_;
     std::string shipped_;
+    Scene scene_{};
     GameState game_{};
     GameTexts texts_{};
 };
@@ -70,9 +72,9 @@ protected:
 void item_ends(const std::string& bytes, long& objects_end, long& texts_end) {
     FILE* file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
     ASSERT_NE(file, nullptr);
-    static GameState g;
+    static Scene s;
     static GameTexts t;
-    ASSERT_TRUE(load_game_objects(g, file));
+    ASSERT_TRUE(load_game_objects(s, file));
     objects_end = std::ftell(file);
     ASSERT_TRUE(load_game_texts(t, file));
     texts_end = std::ftell(file);
@@ -89,7 +91,7 @@ TEST_F(DamagedFiles, ShippedDataCutAtEveryByte) {
     for (long n = static_cast<long>(shipped_.size()); n >= 0; --n) {
         ASSERT_EQ(truncate(file.c_str(), n), 0);
         testing::internal::CaptureStdout();
-        const int status = load_game_data_file(file.c_str(), game_, texts_);
+        const int status = load_game_data_file(file.c_str(), scene_, game_, texts_);
         const std::string out = testing::internal::GetCapturedStdout();
         const int expected = n < objects_end ? -5 : (n < texts_end ? -6 : 0);
         ASSERT_EQ(status, expected) << "cut at byte " << n;
@@ -97,7 +99,7 @@ TEST_F(DamagedFiles, ShippedDataCutAtEveryByte) {
         ASSERT_EQ(reported, expected != 0) << "cut at byte " << n << ": " << out.substr(0, 200);
         counts[expected == -5 ? 0 : (expected == -6 ? 1 : 2)] += 1;
     }
-    expect_terminated(game_, texts_);
+    expect_terminated(scene_, texts_);
     // Every cut of the objects, every cut of the texts, and the whole file.
     EXPECT_EQ(counts[0], objects_end);
     EXPECT_EQ(counts[1], texts_end - objects_end);
@@ -137,11 +139,11 @@ TEST_F(DamagedFiles, ShippedDataMutatedAtRandom) {
         }
         write_file(file, bytes);
         testing::internal::CaptureStdout();
-        const int status = load_game_data_file(file.c_str(), game_, texts_);
+        const int status = load_game_data_file(file.c_str(), scene_, game_, texts_);
         testing::internal::GetCapturedStdout();
         ASSERT_TRUE(status == 0 || status == -5 || status == -6) << "round " << round << ": " << status;
         statuses[status == 0 ? 0 : (status == -5 ? 1 : 2)] += 1;
-        expect_terminated(game_, texts_);
+        expect_terminated(scene_, texts_);
         if (HasFailure()) return;
     }
     // The mutations reach all three outcomes.

@@ -16,6 +16,7 @@
 #include "rules/board.h"
 #include "rules/combat.h"
 #include "rules/turns.h"
+#include "scene/scene_state.h"
 #include "tests/support/combat_positions.h"
 #include "tests/support/lockstep_fixture.h"
 
@@ -34,11 +35,12 @@ class FightReport : public TwinPosition {
 protected:
     void start(int side0_fighter, int side1_fighter) {
         set_default_extra_texts(game_texts.extra_texts);
-        both([](GameState& g) {
-            g.first_fight = 0;
-            for (int i = 0; i < PIECE_COUNT; ++i) std::snprintf(g.pieces[i].name, sizeof g.pieces[i].name, "P%d", i);
-            for (int i = 0; i < CARD_COUNT; ++i) std::snprintf(g.cards[i].name, sizeof g.cards[i].name, "K%d", i);
-        });
+        both([](GameState& g) { g.first_fight = 0; });
+        for (int side = 0; side < 2; ++side) {
+            Scene& s = on(side).scene();
+            for (int i = 0; i < PIECE_COUNT; ++i) std::snprintf(s.pieces[i].name, sizeof s.pieces[i].name, "P%d", i);
+            for (int i = 0; i < CARD_COUNT; ++i) std::snprintf(s.cards[i].name, sizeof s.cards[i].name, "K%d", i);
+        }
         put(7, {side0_fighter});
         put(4, {side1_fighter});
         put(0, {9});
@@ -186,7 +188,7 @@ protected:
             EXPECT_EQ(region, e.game_over.region);
             EXPECT_EQ(conceded_by, e.game_over.conceded_by);
             const std::string line = told(side);
-            const GameEndWords words = game_end_words(game(side), e.game_over, side, "");
+            const GameEndWords words = game_end_words(on(side).scene(), e.game_over, side, "");
             EXPECT_EQ(side == winner, words.local_won);
             EXPECT_EQ(side == conceded_by, words.local_conceded);
             EXPECT_FALSE(line.empty());
@@ -264,5 +266,5 @@ TEST_F(FightLineByClicks, BothScreensWriteTheLineOfAFightDecidedByAClick) {
     EXPECT_EQ(lines[0], lines[1]);
     EXPECT_NE(std::string::npos, lines[0].find(game_texts.extra_texts[TEXT_RULE_FIRST + FIGHT_RULE_LONG_LEAP]))
         << lines[0];
-    EXPECT_NE(std::string::npos, lines[0].find(game(0).pieces[12].name)) << lines[0];
+    EXPECT_NE(std::string::npos, lines[0].find(on(0).scene().pieces[12].name)) << lines[0];
 }

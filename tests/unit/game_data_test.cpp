@@ -258,18 +258,23 @@ TEST(GameTexts, NamedSlotsFollowFileOrder) {
 
 TEST(GameDataFile, CompleteFileLoads) {
     DataFile file(records(OBJECT_RECORDS) + texts(NAMED_TEXTS + STATUS_TEXTS) + "trailing;junk");
+    Scene s{};
     GameState g{};
     GameTexts t{};
     testing::internal::CaptureStdout();
-    EXPECT_EQ(load_game_data_file(file.path(), g, t), 0);
+    EXPECT_EQ(load_game_data_file(file.path(), s, g, t), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_STREQ(g.pieces[0].name, "Name0");
-    EXPECT_STREQ(g.cards[0].name, "Name18");
-    EXPECT_STREQ(g.regions[0].name, "Name40");
-    EXPECT_STREQ(g.buttons[5].name, "Name61");
-    EXPECT_EQ(g.buttons[5].value, 1);
-    EXPECT_DOUBLE_EQ(g.buttons[5].front_tex[1], px(5 * 32));  // cell (5, 7)
-    EXPECT_DOUBLE_EQ(g.buttons[5].front_tex[3], px(7 * 32));
+    EXPECT_STREQ(s.pieces[0].name, "Name0");
+    EXPECT_STREQ(s.cards[0].name, "Name18");
+    EXPECT_STREQ(s.regions[0].name, "Name40");
+    EXPECT_STREQ(s.buttons[5].name, "Name61");
+    EXPECT_EQ(s.buttons[5].value, 1);
+    EXPECT_DOUBLE_EQ(s.buttons[5].front_tex[1], px(5 * 32));  // cell (5, 7)
+    EXPECT_DOUBLE_EQ(s.buttons[5].front_tex[3], px(7 * 32));
+    // The record decides with the strengths and bonuses read.
+    EXPECT_EQ(g.pieces[3].value, 3);
+    EXPECT_EQ(g.cards[0].value, 8);
+    EXPECT_EQ(g.cards[21].value, 9);
     EXPECT_STREQ(t.help_line_1, "Text 0");
     EXPECT_STREQ(t.connect_error_3, "Text 20");
     EXPECT_STREQ(t.status_texts[23], "Text 44");
@@ -294,10 +299,11 @@ TEST(GameDataFile, EndOfFileInsideAnItem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DataFile file(c.content);
+        Scene s{};
         GameState g{};
         GameTexts t{};
         testing::internal::CaptureStdout();
-        EXPECT_EQ(load_game_data_file(file.path(), g, t), c.status);
+        EXPECT_EQ(load_game_data_file(file.path(), s, g, t), c.status);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(count_of(out, END_MESSAGE), c.messages);
         EXPECT_EQ(out.size(), END_MESSAGE.size() * c.messages);
@@ -309,11 +315,12 @@ TEST(GameDataFile, EveryRecordIsAttemptedAfterAFailure) {
     std::string content = "A|b|1|0,0|x;";  // record 1 fails, "x;" fills record 2
     content += records(OBJECT_RECORDS - 2) + texts(NAMED_TEXTS + STATUS_TEXTS);
     DataFile file(content);
+    Scene s{};
     GameState g{};
     GameTexts t{};
-    EXPECT_EQ(load_game_data_file(file.path(), g, t), -5);
-    EXPECT_STREQ(g.pieces[1].name, "x");
-    EXPECT_STREQ(g.buttons[5].name, "Name59");
+    EXPECT_EQ(load_game_data_file(file.path(), s, g, t), -5);
+    EXPECT_STREQ(s.pieces[1].name, "x");
+    EXPECT_STREQ(s.buttons[5].name, "Name59");
 }
 
 // The grid is reader state of one load: the next load starts from zero.
@@ -322,22 +329,25 @@ TEST(GameDataFile, EachLoadStartsWithAnEmptyGrid) {
     std::string plain;
     for (int i = 0; i < OBJECT_RECORDS; ++i) plain += "P|d|1|2,2;";
     DataFile without_grid(plain);
+    Scene s{};
     GameState g{};
     GameTexts t{};
     testing::internal::CaptureStdout();
-    load_game_data_file(with_grid.path(), g, t);
+    load_game_data_file(with_grid.path(), s, g, t);
+    Scene s2{};
     GameState h{};
-    load_game_data_file(without_grid.path(), h, t);
+    load_game_data_file(without_grid.path(), s2, h, t);
     testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(g.pieces[0].back_textured);
-    EXPECT_FALSE(h.pieces[0].back_textured);
-    EXPECT_DOUBLE_EQ(h.pieces[0].front_tex[1], px(0));
+    EXPECT_TRUE(s.pieces[0].back_textured);
+    EXPECT_FALSE(s2.pieces[0].back_textured);
+    EXPECT_DOUBLE_EQ(s2.pieces[0].front_tex[1], px(0));
 }
 
 TEST(GameDataFile, MissingFileIsMinus5) {
+    Scene s{};
     GameState g{};
     GameTexts t{};
-    EXPECT_EQ(load_game_data_file((testing::TempDir() + "no_such_drav.dat").c_str(), g, t), -5);
+    EXPECT_EQ(load_game_data_file((testing::TempDir() + "no_such_drav.dat").c_str(), s, g, t), -5);
 }
 
 }  // namespace
@@ -367,11 +377,12 @@ TEST(ExtraTexts, TakenWhenPresentBuiltInWhenAbsent) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         DataFile file(c.content);
+        Scene s{};
         GameState g{};
         GameTexts t;
         std::memset(&t, 'q', sizeof t);  // whatever an earlier load left
         testing::internal::CaptureStdout();
-        EXPECT_EQ(load_game_data_file(file.path(), g, t), 0);
+        EXPECT_EQ(load_game_data_file(file.path(), s, g, t), 0);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "nothing to report";
         EXPECT_STREQ(t.status_texts[23], "Text 44");
         for (int slot = 0; slot < EXTRA_TEXTS; ++slot) {
@@ -382,9 +393,10 @@ TEST(ExtraTexts, TakenWhenPresentBuiltInWhenAbsent) {
     }
     // Two of the built-in wordings, as the fight line uses them.
     DataFile file(older);
+    Scene s{};
     GameState g{};
     GameTexts t{};
-    ASSERT_EQ(load_game_data_file(file.path(), g, t), 0);
+    ASSERT_EQ(load_game_data_file(file.path(), s, g, t), 0);
     EXPECT_STREQ(t.extra_texts[TEXT_FIGHT_ATTACK], "%s (%d) attacks %s (%d).");
     EXPECT_STREQ(t.extra_texts[TEXT_RULE_FIRST + FIGHT_RULE_FIRST_STRIKE], "First strike");
 }

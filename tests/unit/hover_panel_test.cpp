@@ -13,19 +13,22 @@ protected:
     void SetUp() override {
         g = std::make_unique<GameState>();
         init_object_defaults(*g);
-        for (Button& b : g->buttons) b.visible = 1;
-        for (int b : {BUTTON_READY_SIDE0, BUTTON_READY_SIDE1}) g->buttons[b].panel_on_hover = 1;
+        sc = std::make_unique<Scene>();
+        init_scene_defaults(*sc);
+        for (ButtonLook& b : sc->buttons) b.visible = 1;
+        for (int b : {BUTTON_READY_SIDE0, BUTTON_READY_SIDE1}) sc->buttons[b].panel_on_hover = 1;
     }
     const GameObject* shown(int kind, int index) {
-        g->hover_kind = kind;
-        g->hover_index = index;
-        return hover_panel_object(*g);
+        sc->hover_kind = kind;
+        sc->hover_index = index;
+        return hover_panel_object(*sc);
     }
     std::unique_ptr<GameState> g;
+    std::unique_ptr<Scene> sc;
 };
 
 TEST_F(HoverPanel, PiecesRegionsCardsAndShownButtons) {
-    GameState& s = *g;
+    Scene& s = *sc;
     s.buttons[BUTTON_READY_SIDE0].dimmed = 1;  // not yet pressed
     s.buttons[BUTTON_READY_SIDE1].dimmed = 0;  // pressed
     struct Case {
@@ -56,7 +59,8 @@ TEST_F(HoverPanel, PiecesRegionsCardsAndShownButtons) {
 }
 
 TEST_F(HoverPanel, TheHoveredThingOnScreenIsThePieceOrItsRosterEntry) {
-    GameState& s = *g;
+    GameState& rec = *g;
+    Scene& s = *sc;
     auto place = [](SceneObject& o, int left, int right, int top, int bottom) {
         o.drawn = 1;
         o.screen_rect[0] = left;
@@ -67,35 +71,35 @@ TEST_F(HoverPanel, TheHoveredThingOnScreenIsThePieceOrItsRosterEntry) {
     place(s.pieces[4], 10, 50, 100, 120);
     s.roster[7].index = 4;
     place(s.roster[7], 400, 440, 5, 25);
-    g->hover_kind = 0;
-    g->hover_index = 4;
+    s.hover_kind = 0;
+    s.hover_index = 4;
     PanelRect r{};
     // Seen from side 1, whose player sees piece 4 only while it is shown.
-    show_to_opponent(s, 4);  // its front seen: the piece itself
-    ASSERT_TRUE(hovered_screen_rect(s, 1, r));
+    show_to_opponent(rec, 4);  // its front seen: the piece itself
+    ASSERT_TRUE(hovered_screen_rect(rec, s, 1, r));
     EXPECT_EQ(r.left, 10);
     EXPECT_EQ(r.top, 100);
     EXPECT_EQ(r.right, 50);
     EXPECT_EQ(r.bottom, 120);
-    hide_from_opponent(s, 4);  // its back shown: hovered through its roster entry
-    ASSERT_TRUE(hovered_screen_rect(s, 1, r));
+    hide_from_opponent(rec, 4);  // its back shown: hovered through its roster entry
+    ASSERT_TRUE(hovered_screen_rect(rec, s, 1, r));
     EXPECT_EQ(r.left, 400);
     EXPECT_EQ(r.top, 5);
-    ASSERT_TRUE(hovered_screen_rect(s, 0, r));  // its owner always sees it
+    ASSERT_TRUE(hovered_screen_rect(rec, s, 0, r));  // its owner always sees it
     EXPECT_EQ(r.left, 10);
-    ASSERT_TRUE(hovered_screen_rect(s, 1, r));
+    ASSERT_TRUE(hovered_screen_rect(rec, s, 1, r));
     EXPECT_EQ(r.left, 400);
     EXPECT_EQ(r.top, 5);
     s.roster[7].drawn = 0;
-    EXPECT_FALSE(hovered_screen_rect(s, 1, r));
+    EXPECT_FALSE(hovered_screen_rect(rec, s, 1, r));
 
     place(s.regions[3], 200, 300, 210, 250);
-    g->hover_kind = 1;
-    g->hover_index = 3;
-    ASSERT_TRUE(hovered_screen_rect(s, 1, r));
+    s.hover_kind = 1;
+    s.hover_index = 3;
+    ASSERT_TRUE(hovered_screen_rect(rec, s, 1, r));
     EXPECT_EQ(r.bottom, 250);
-    g->hover_index = -1;
-    EXPECT_FALSE(hovered_screen_rect(s, 1, r));
+    s.hover_index = -1;
+    EXPECT_FALSE(hovered_screen_rect(rec, s, 1, r));
 }
 
 }  // namespace

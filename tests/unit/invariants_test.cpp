@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "rules/board.h"
 #include "scene/arrange.h"
+#include "scene/scene_state.h"
 #include "tests/support/lockstep_fixture.h"
 
 namespace {
@@ -29,6 +31,7 @@ protected:
         played = on(0).game;
         played_snapshots[0] = on(0).snapshots[0];
         played_snapshots[1] = on(0).snapshots[1];
+        played_scene = on(0).scene();
     }
     void check(const Damage& d) {
         SCOPED_TRACE(d.what);
@@ -36,15 +39,19 @@ protected:
         inst.game = played;
         inst.snapshots[0] = played_snapshots[0];
         inst.snapshots[1] = played_snapshots[1];
+        inst.scene() = played_scene;
         inst.local_side = 0;
         inst.remote_side = 1;
         d.damage(inst);
-        const std::string report = instance_invariant_violation(inst);
+        // The record first, then the scene that shows it.
+        std::string report = instance_invariant_violation(inst);
+        if (report.empty()) report = scene_invariant_violation(inst.scene());
         if (d.named[0] == '\0') EXPECT_EQ(report, "");
         else EXPECT_NE(report.find(d.named), std::string::npos) << "report: " << report;
     }
     GameState played;
     GameState played_snapshots[2];
+    Scene played_scene;
 };
 
 // Moves a piece properly (place and both occupant lists).
@@ -54,14 +61,24 @@ void shift(GameState& g, int piece, int region) {
     g.pieces[piece].place = region;
 }
 
+// Empties a region's occupant list, leaving its pieces' places as they are.
+void drop_listings(Region& r) {
+    for (int& o : r.occupants) o = -1;
+    r.count = 0;
+}
+
 TEST_F(Invariants, EachDamageIsFoundAndNamed) {
     const Damage cases[] = {
         {"nothing changed", [](Instance&) {}, ""},
         {"a sixth occupant", [](Instance& i) { i.game.regions[15].count = 6; }, "regions[15].count = 6"},
         {"a place without its listing", [](Instance& i) { i.game.pieces[0].place = 6; },
          "regions[10]: piece 0 listed but its place is 6"},
-        {"a listing dropped", [](Instance& i) { i.game.regions[10].count = 0; },
+        {"a listing dropped", [](Instance& i) { drop_listings(i.game.regions[10]); },
          "piece 0 stands in region 10 but is not listed there"},
+        // Past the count nothing stays listed, so that two records of one
+        // board are equal byte for byte.
+        {"an occupant left past the count", [](Instance& i) { i.game.regions[10].count = 0; },
+         "regions[10].occupants[0] = 0 past the count"},
         {"a piece listed twice",
          [](Instance& i) {
              Region& r = i.game.regions[15];
@@ -138,14 +155,14 @@ TEST_F(Invariants, EachDamageIsFoundAndNamed) {
         {"a flag that is neither 0 nor 1", [](Instance& i) { i.game.side_done[1] = 2; }, "side_done[1] = 2"},
         {"a piece its owner does not see", [](Instance& i) { i.game.shown[12] = 1; }, "shown[12] = 1"},
         {"a third side that sees a piece", [](Instance& i) { i.game.shown[3] = 5; }, "shown[3] = 5"},
-        {"a keyframe queue overrun", [](Instance& i) { i.game.cards[4].key_count = 16; }, "cards[4].key_count = 16"},
+        {"a keyframe queue overrun", [](Instance& i) { i.scene().cards[4].key_count = 16; }, "cards[4].key_count = 16"},
         {"the card-granted move with nobody to move", [](Instance& i) { i.game.phase = PHASE_CARD_MOVE; },
          "phase 4"},
         {"sides of the instance that do not add up", [](Instance& i) { i.remote_side = 0; }, "remote_side"},
         {"a restorable snapshot that is damaged",
          [](Instance& i) {
              i.snapshots[0].undo_valid = 1;
-             i.snapshots[0].regions[10].count = 0;
+             drop_listings(i.snapshots[0].regions[10]);
          },
          "snapshot 0: piece 0"},
         {"a damaged snapshot that cannot be restored",
@@ -160,7 +177,7 @@ TEST_F(Invariants, EachDamageIsFoundAndNamed) {
          [](Instance& i) {
              i.game.phase = PHASE_FIRST_PLAYER;
              i.game.side_choice[0] = i.game.side_choice[1] = -1;
-             i.game.regions[10].count = 0;
+             drop_listings(i.game.regions[10]);
          },
          ""},
     };

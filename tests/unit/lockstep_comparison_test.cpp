@@ -82,6 +82,10 @@ TEST_F(LockstepComparison, InPlayEveryByteIsComparedOrListed) {
     if (HasFatalFailure()) return;
     ASSERT_EQ(two.difference(), "");
     Instance& client = two.client();
+    // The record holds nothing but what decides the game: in play none of
+    // it is left out, the live game's nor a snapshot's.
+    EXPECT_TRUE(lockstep_ignored_parts(client.game).empty());
+    EXPECT_TRUE(lockstep_ignored_parts(client.snapshots[0]).empty());
     walk("live game", client.game);
     walk("snapshot 0", client.snapshots[0]);
     walk("snapshot 1", client.snapshots[1]);

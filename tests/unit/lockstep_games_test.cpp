@@ -13,6 +13,7 @@
 #include "rules/board.h"
 #include "rules/lockstep.h"
 #include "scene/arrange.h"
+#include "scene/scene_state.h"
 #include "tests/support/lockstep_fixture.h"
 #include "tests/support/random_player.h"
 
@@ -495,10 +496,10 @@ TEST_F(LockstepGames, DeploymentWithSwapsAMoveInTheZoneAndAutomaticCompletion) {
         EXPECT_EQ(game(side).pieces[7].place, 15);
         EXPECT_EQ(game(side).pieces[8].place, 15);
     }
-    EXPECT_EQ(game(0).buttons[BUTTON_READY_SIDE0].visible, 1);
-    EXPECT_EQ(game(1).buttons[BUTTON_READY_SIDE0].visible, 0) << "shown on the owner's screen only";
+    EXPECT_EQ(on(0).scene().buttons[BUTTON_READY_SIDE0].visible, 1);
+    EXPECT_EQ(on(1).scene().buttons[BUTTON_READY_SIDE0].visible, 0) << "shown on the owner's screen only";
     EXPECT_EQ(act(0, Click::button(BUTTON_READY_SIDE0)), Lines{"R 3"});
-    EXPECT_EQ(game(1).buttons[BUTTON_READY_SIDE0].visible, 1) << "shown to the peer once pressed";
+    EXPECT_EQ(on(1).scene().buttons[BUTTON_READY_SIDE0].visible, 1) << "shown to the peer once pressed";
     EXPECT_EQ(game(1).phase, PHASE_DEPLOYMENT);
     two.deploy_and_ready(1);
     for (int side = 0; side < 2; ++side) {
@@ -518,7 +519,7 @@ TEST_F(LockstepGames, AnUndoRequestedAndAcceptedTakesBackTheMove) {
     EXPECT_EQ(act(1, Click::line("undo")), Lines{}) << "side 1 has no turn to take back yet";
     EXPECT_EQ(act(0, 1, Click::region(10, 0)), Lines{"M 1 10 0"});
     EXPECT_EQ(act(0, Click::line("undo")), Lines{"u"});
-    EXPECT_EQ(game(1).buttons[BUTTON_UNDO_ACCEPT].visible, 1);
+    EXPECT_EQ(on(1).scene().buttons[BUTTON_UNDO_ACCEPT].visible, 1);
     EXPECT_EQ(act(1, Click::button(BUTTON_UNDO_ACCEPT)), Lines{"U"});
     for (int side = 0; side < 2; ++side) {
         EXPECT_EQ(game(side).pieces[1].place, 13);

@@ -96,7 +96,8 @@ TEST_F(MouseActions, OnlyTheThreeTokensChooseAndOnlyOnce) {
     for (const TokenCase& c : cases) {
         SCOPED_TRACE(c.what);
         two.start();
-        if (c.left_visible) two.both([&](GameState& g, Instance&) { g.buttons[c.click.index].visible = 1; });
+        if (c.left_visible)
+            two.both([&](GameState&, Instance& inst) { inst.scene().buttons[c.click.index].visible = 1; });
         EXPECT_EQ(press(0, c.click), c.sent);
         if (!c.sent.empty()) {
             const int chosen = game(0).side_choice[1];
@@ -151,7 +152,7 @@ TEST_P(DeploymentClicks, FollowTheSelectionRules) {
     if (c.placed == COMPLETE) {
         ASSERT_EQ(game(0).to_deploy[0], 0);
         // The opponent's button as the peer shows it once that side is ready.
-        two.both([](GameState& g, Instance&) { g.buttons[BUTTON_READY_SIDE1].visible = 1; });
+        two.both([](GameState&, Instance& inst) { inst.scene().buttons[BUTTON_READY_SIDE1].visible = 1; });
     }
     Lines sent;
     for (const Click& click : c.clicks) {
@@ -161,7 +162,7 @@ TEST_P(DeploymentClicks, FollowTheSelectionRules) {
     EXPECT_EQ(sent, c.sent);
     EXPECT_EQ(on(0).selected_piece, c.selected);
     for (int p = 0; p < SIDE_PIECES; ++p)
-        EXPECT_EQ(game(0).pieces[p].target.z, p == c.selected ? LIFT_Z : 0) << "piece " << p << " raised";
+        EXPECT_EQ(on(0).scene().pieces[p].target.z, p == c.selected ? LIFT_Z : 0) << "piece " << p << " raised";
     two.deliver_all();
     EXPECT_EQ(occupancy_problems(game(1)), "");
 }
@@ -221,7 +222,7 @@ TEST_F(MouseActions, InATurnTheHeldPieceIsRaisedUntilItMoves) {
         put_pieces(g, 3, {17});
         put_pieces(g, 0, {9});
     });
-    const auto raised = [&](int piece) { return game(0).pieces[piece].target.z == LIFT_Z; };
+    const auto raised = [&](int piece) { return on(0).scene().pieces[piece].target.z == LIFT_Z; };
     EXPECT_EQ(act(0, Click::piece(1)), Lines{});
     EXPECT_TRUE(raised(1));
     EXPECT_EQ(act(0, Click::piece(3)), Lines{});
@@ -251,7 +252,7 @@ TEST_F(MouseActions, AfterStrikingTheJumperNothingIsHeld) {
     EXPECT_EQ(act(1, Click::nothing()), Lines{"c"});
     EXPECT_EQ(game(0).phase, PHASE_TURN);
     EXPECT_EQ(on(0).selected_piece, -1);
-    EXPECT_EQ(game(0).pieces[1].target.z, 0);
+    EXPECT_EQ(on(0).scene().pieces[1].target.z, 0);
     EXPECT_EQ(act(0, 3, Click::region(14, 0)), Lines{"M 3 14 0"});
 }
 
@@ -319,8 +320,8 @@ TEST_F(MouseActions, MiddleOrRightClickOnAnOwnStackSendsXAndChangesOnlyItsOrder)
             EXPECT_EQ(home.occupants[2], 9);
             // Put back, nothing else differs from before.
             ActiveInstance active(on(side));
-            cycle_region(game(side), 0);
-            cycle_region(game(side), 0);
+            rotate_stack(game(side), 0);
+            rotate_stack(game(side), 0);
             EXPECT_EQ(lockstep_digest(on(side)), before[side]);
         }
     }

@@ -72,9 +72,9 @@ TEST_F(ConformingPeerUndo, ServerRequestWithdrawsTheClientOfferItShows) {
     Instance& server = on(1);
     Instance& client = on(0);
     ASSERT_EQ(act(0, Click::line("undo")), Lines{"u"});
-    ASSERT_EQ(server.game.buttons[BUTTON_UNDO_ACCEPT].visible, 1);
+    ASSERT_EQ(server.scene().buttons[BUTTON_UNDO_ACCEPT].visible, 1);
     ASSERT_EQ(press(1, Click::line("undo")), Lines{"u"});
-    EXPECT_EQ(server.game.buttons[BUTTON_UNDO_ACCEPT].visible, 0);
+    EXPECT_EQ(server.scene().buttons[BUTTON_UNDO_ACCEPT].visible, 0);
     EXPECT_EQ(press(1, Click::button(BUTTON_UNDO_ACCEPT)), Lines{});
     two.deliver_all();
     EXPECT_FALSE(client.undo_request_pending);

@@ -22,6 +22,7 @@
 #include "rules/setup.h"
 #include "rules/turns.h"
 #include "scene/arrange.h"
+#include "scene/scene_state.h"
 #include "tests/support/combat_positions.h"
 #include "tests/support/positions.h"
 
@@ -99,11 +100,11 @@ public:
         init_message_log(inst.log);
         inst.undo_request_pending = false;
         inst.is_server = side == 1;
-        for (GameState& s : inst.snapshots) s.undo_valid = 0;
+        for (GameState& snapshot : inst.snapshots) snapshot.undo_valid = 0;
         g.side_done[0] = g.side_done[1] = 0;
         g.after_ack = AFTER_ACK_FINISH_FIGHT;
         g.substituted = 0;
-        g.card_back_shown = 0;
+        s.card_back_shown = 0;
         g.card_returned = 0;
         g.to_deploy[0] = g.to_deploy[1] = 9;
         g.wins[0] = g.wins[1] = g.losses[0] = g.losses[1] = 0;
@@ -189,10 +190,10 @@ TEST_F(Receiver, EveryMessageIsBuiltAndAppliedWithItsFields) {
              EXPECT_EQ(g.side_done[0], 0);
          }},
         {BUILD(send_move_piece(3, 8, 0)), "M 3 8 0", 1, [](Receiver& r) { put_pieces(r.g, 12, {3}); },
-         [](const GameState& g, const Instance&) {
+         [](const GameState& g, const Instance& inst) {
              EXPECT_EQ(g.pieces[3].place, 8);
              EXPECT_EQ(g.regions[8].occupants[0], 3);
-             EXPECT_EQ(g.pieces[17].visible, 0) << "fallen pieces retired first";
+             EXPECT_EQ(inst.scene().pieces[17].visible, 0) << "fallen pieces retired first";
          }},
         {BUILD(send_cycle_region(7)), "X 7", 0,
          [](Receiver& r) {
@@ -217,15 +218,15 @@ TEST_F(Receiver, EveryMessageIsBuiltAndAppliedWithItsFields) {
              EXPECT_EQ(g.pieces[2].opponent, 12);
          }},
         {BUILD(send_choose_card(5)), "C 5", 1, [](Receiver& r) { r.fight(2, 12, 7, PHASE_CHOOSE_CARDS); },
-         [](const GameState& g, const Instance&) {
+         [](const GameState& g, const Instance& inst) {
              EXPECT_EQ(g.side_choice[0], 5);
              EXPECT_EQ(g.side_choice[1], -1);
-             EXPECT_EQ(g.pieces[17].visible, 0) << "fallen pieces retired first";
+             EXPECT_EQ(inst.scene().pieces[17].visible, 0) << "fallen pieces retired first";
          }},
         {BUILD(send_choose_card(14)), "C 14", 0, [](Receiver& r) { r.fight(2, 12, 7, PHASE_CHOOSE_CARDS); },
-         [](const GameState& g, const Instance&) {
+         [](const GameState& g, const Instance& inst) {
              EXPECT_EQ(g.side_choice[1], 14);
-             EXPECT_EQ(g.card_back_shown, 1) << "side 0 sees only that a card was chosen";
+             EXPECT_EQ(inst.scene().card_back_shown, 1) << "side 0 sees only that a card was chosen";
          }},
         // "C -1" on side 1's instance: side 0 fights without cards.
         {BUILD(send_fight_without_cards()), "C -1", 1,
@@ -233,11 +234,11 @@ TEST_F(Receiver, EveryMessageIsBuiltAndAppliedWithItsFields) {
              r.fight(0, 12, 7, PHASE_CHOOSE_CARDS);
              set_strength(r.g, {{0, 5}, {12, 3}});
          },
-         [](const GameState& g, const Instance&) {
+         [](const GameState& g, const Instance& inst) {
              EXPECT_EQ(g.phase, PHASE_RESULT);
              EXPECT_EQ(g.pieces[12].place, -1);
              EXPECT_EQ(g.pieces[0].place, 7);
-             EXPECT_EQ(g.pieces[17].visible, 0) << "fallen pieces retired first";
+             EXPECT_EQ(inst.scene().pieces[17].visible, 0) << "fallen pieces retired first";
          }},
         // "C -1" on side 0's instance: side 1 goes on from its option to the cards.
         {BUILD(send_choose_card(-1)), "C -1", 0,
@@ -339,7 +340,7 @@ TEST_F(Receiver, EveryMessageIsBuiltAndAppliedWithItsFields) {
          }},
         {BUILD(send_undo_request()), "u", 0, [](Receiver&) {},
          [](const GameState& g, const Instance& inst) {
-             EXPECT_EQ(g.buttons[BUTTON_UNDO_ACCEPT].visible, 1);
+             EXPECT_EQ(inst.scene().buttons[BUTTON_UNDO_ACCEPT].visible, 1);
              EXPECT_STREQ(newest_line(inst), "peer asks for an undo");
              EXPECT_EQ(newest_kind(inst), LOG_SYSTEM);
          }},
@@ -633,7 +634,7 @@ TEST_F(Receiver, ClientShowsTheServersOfferAndDropsItsOwnRequest) {
     inst.undo_request_pending = true;
     EXPECT_EQ(apply_peer_message(g, "u"), MessageResult::Applied);
     EXPECT_FALSE(inst.undo_request_pending);
-    EXPECT_EQ(g.buttons[BUTTON_UNDO_ACCEPT].visible, 1);
+    EXPECT_EQ(s.buttons[BUTTON_UNDO_ACCEPT].visible, 1);
 }
 
 // ------------------------------------------------------------------ crossings
@@ -830,10 +831,11 @@ TEST_F(Crossing, CrossedUndoRequestsTheServersWins) {
             put_pieces(g, 9, {3});
             put_pieces(g, 3, {9});
             g.undo_valid = 1;
-            g.buttons[BUTTON_UNDO_ACCEPT].visible = 0;
             Instance& inst = instance();
+            inst.scene().buttons[BUTTON_UNDO_ACCEPT].visible = 0;
             inst.snapshots[0] = g;
             inst.snapshots[1] = g;
+            inst.scenes->snapshots[0] = inst.scenes->snapshots[1] = inst.scene();
             inst.undo_request_pending = false;
             init_message_log(inst.log);
         });
@@ -854,12 +856,12 @@ TEST_F(Crossing, CrossedUndoRequestsTheServersWins) {
             deliver(0);
             deliver(1);
         }
-        EXPECT_EQ(game(1).buttons[BUTTON_UNDO_ACCEPT].visible, 0) << "the server shows no offer";
-        EXPECT_EQ(game(0).buttons[BUTTON_UNDO_ACCEPT].visible, 1);
+        EXPECT_EQ(on(1).scene().buttons[BUTTON_UNDO_ACCEPT].visible, 0) << "the server shows no offer";
+        EXPECT_EQ(on(0).scene().buttons[BUTTON_UNDO_ACCEPT].visible, 1);
         EXPECT_TRUE(on(1).undo_request_pending);
         EXPECT_FALSE(on(0).undo_request_pending);
         for (int s = 0; s < 2; ++s) {
-            if (!game(s).buttons[BUTTON_UNDO_ACCEPT].visible) continue;
+            if (!on(s).scene().buttons[BUTTON_UNDO_ACCEPT].visible) continue;
             local(s, [](GameState& g, Instance& inst) {
                 send_undo_accept();
                 apply_undo(g, inst.remote_side);

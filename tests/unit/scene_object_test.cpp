@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rules/game_state.h"
+#include "scene/scene_state.h"
 #include "tests/support/fake_clock.h"
 
 namespace {
@@ -41,7 +42,7 @@ protected:
         return obj.current;
     }
 
-    Button obj{};
+    ButtonLook obj{};
 };
 
 struct Check {
@@ -53,7 +54,7 @@ struct Check {
 // pose is computed and checked.
 struct Moment {
     uint32_t ms;  // after START_MS
-    std::function<void(Button&)> act;
+    std::function<void(ButtonLook&)> act;
     std::vector<Check> checks;
     int key_count;  // -1: not checked
 };
@@ -67,17 +68,17 @@ TEST_F(SceneObjectTest, PosesFollowTheTimingRules) {
     const double quarter = eased(0.25);
     const std::vector<TimingCase> cases = {
         {"position eases over one push",
-         {{0, [](Button& b) { push_keyframe(b, 0.2); b.target.x = 100; }, {{X, 0}}, 1},
+         {{0, [](ButtonLook& b) { push_keyframe(b, 0.2); b.target.x = 100; }, {{X, 0}}, 1},
           {100, nullptr, {{X, 50}}, 1},
           {201, nullptr, {{X, 100}}, 0}}},
         {"position eases with 3.1415 while turning is linear",
-         {{0, [](Button& b) { push_keyframe(b, 1.0); b.target.x = 1000; b.target.flip = 180; }, {}, 1},
+         {{0, [](ButtonLook& b) { push_keyframe(b, 1.0); b.target.x = 1000; b.target.flip = 180; }, {}, 1},
           {250, nullptr, {{X, 1000 * quarter}, {FLIP, 45}}, 1},
           {500, nullptr, {{X, 500}, {FLIP, 90}}, 1},
           {1001, nullptr, {{X, 1000}, {FLIP, 180}}, 0}}},
         {"spin, scale, marker, brightness and ghost are linear; y and z eased",
          {{0,
-           [](Button& b) {
+           [](ButtonLook& b) {
                push_keyframe(b, 1.0);
                b.target.y = 40;
                b.target.z = -80;
@@ -95,20 +96,20 @@ TEST_F(SceneObjectTest, PosesFollowTheTimingRules) {
             {BRIGHTNESS, 0.75}, {GHOST, 0.25}},
            1}}},
         {"two pushes hold for the first and move during the second",
-         {{0, [](Button& b) { push_keyframe(b, 0.4); push_keyframe(b, 0.2); b.target.z = -70; }, {}, 2},
+         {{0, [](ButtonLook& b) { push_keyframe(b, 0.4); push_keyframe(b, 0.2); b.target.z = -70; }, {}, 2},
           {300, nullptr, {{Z, 0}}, 2},
           {400, nullptr, {{Z, 0}}, 2},
           {500, nullptr, {{Z, -35}}, 2},
           {601, nullptr, {{Z, -70}}, 0}}},
         {"a push during a movement starts when that movement ends",
-         {{0, [](Button& b) { push_keyframe(b, 0.2); b.target.x = 100; }, {}, 1},
-          {100, [](Button& b) { push_keyframe(b, 0.2); b.target.y = 50; }, {{X, 50}, {Y, 0}}, 2},
+         {{0, [](ButtonLook& b) { push_keyframe(b, 0.2); b.target.x = 100; }, {}, 1},
+          {100, [](ButtonLook& b) { push_keyframe(b, 0.2); b.target.y = 50; }, {{X, 50}, {Y, 0}}, 2},
           {300, nullptr, {{X, 100}, {Y, 25}}, 2},
           {401, nullptr, {{X, 100}, {Y, 50}}, 0}}},
         {"a new animation starts from the pose shown at rest",
-         {{0, [](Button& b) { push_keyframe(b, 0.2); b.target.x = 100; }, {}, 1},
+         {{0, [](ButtonLook& b) { push_keyframe(b, 0.2); b.target.x = 100; }, {}, 1},
           {300, nullptr, {{X, 100}}, 0},
-          {500, [](Button& b) { push_keyframe(b, 0.2); b.target.x = 0; }, {{X, 100}}, 1},
+          {500, [](ButtonLook& b) { push_keyframe(b, 0.2); b.target.x = 0; }, {{X, 100}}, 1},
           {600, nullptr, {{X, 50}}, 1}}},
     };
     for (const TimingCase& c : cases) {

@@ -33,7 +33,7 @@ TEST(ScriptPlayer, ReachesEveryStageForBothSides) {
             set_clock_ms(ms);
             seed_random(1);
             prepare_game_state(inst.game);
-            ASSERT_EQ(load_game_data_file(DRAV_SOURCE_DIR "/assets/drav.dat", inst.game, game_texts), 0);
+            ASSERT_EQ(load_game_data_file(DRAV_SOURCE_DIR "/assets/drav.dat", inst.scene(), inst.game, game_texts), 0);
             init_game_objects(inst.game);
             int actions = 0;
             ASSERT_TRUE(play_script(inst, s.stage, side, 6, [&] {

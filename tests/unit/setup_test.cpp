@@ -10,6 +10,7 @@
 #include "rules/board.h"
 #include "rules/setup.h"
 #include "scene/layout.h"
+#include "scene/scene_state.h"
 #include "tests/support/positions.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(BoardPosition, TokenPairsDecideTheSides) {
                 EXPECT_EQ(g.side_choice[0], -1);
                 EXPECT_EQ(g.side_choice[1], -1);
                 EXPECT_TRUE(local_may_act(g));
-                for (int t = 0; t < 3; ++t) EXPECT_EQ(g.buttons[t].target.z, 0) << "token lowered";
+                for (int t = 0; t < 3; ++t) EXPECT_EQ(s.buttons[t].target.z, 0) << "token lowered";
             } else {
                 EXPECT_EQ(g.phase, PHASE_WAITING);
                 EXPECT_EQ(inst.local_side, c.local_side);
@@ -133,29 +134,29 @@ TEST_F(BoardPosition, StartNewGameLinesUpThePiecesOffTheBoard) {
             const bool own = piece_side(i) == side;
             EXPECT_EQ(p.place, -1);
             EXPECT_EQ(p.side, piece_side(i));
-            EXPECT_EQ(p.target.brightness, own ? 1 : 0) << "the opponent's lineup is unseen";
-            EXPECT_EQ(p.target.flip, own ? 0 : 180);
-            EXPECT_EQ(g.roster[i].visible, own ? 0 : 1) << "the roster shows the opponent's pieces";
+            EXPECT_EQ(s.pieces[i].target.brightness, own ? 1 : 0) << "the opponent's lineup is unseen";
+            EXPECT_EQ(s.pieces[i].target.flip, own ? 0 : 180);
+            EXPECT_EQ(s.roster[i].visible, own ? 0 : 1) << "the roster shows the opponent's pieces";
         }
-        for (const Button& b : g.buttons) EXPECT_FALSE(b.visible);
-        for (const Card& c : g.cards) EXPECT_FALSE(c.visible);
+        for (const ButtonLook& b : s.buttons) EXPECT_FALSE(b.visible);
+        for (const CardLook& c : s.cards) EXPECT_FALSE(c.visible);
         // The own lineup is the grid, the opponent's one heap.
-        EXPECT_NE(g.pieces[9 * side].target.x, g.pieces[9 * side + 4].target.x);
-        EXPECT_EQ(g.pieces[9 * (1 - side)].target.x, g.pieces[9 * (1 - side) + 4].target.x);
+        EXPECT_NE(s.pieces[9 * side].target.x, s.pieces[9 * side + 4].target.x);
+        EXPECT_EQ(s.pieces[9 * (1 - side)].target.x, s.pieces[9 * (1 - side) + 4].target.x);
     }
 }
 
 TEST_F(BoardPosition, CardsAreDealtInOneAfterTheOther) {
-    deal_cards(g);
+    deal_cards(s);
     for (int k : {0, 1, 10, 11, 19}) {
-        const Card& c = g.cards[k];
+        const CardLook& c = s.cards[k];
         const int j = k % 11;
         EXPECT_EQ(c.key_count, j == 0 ? 1 : 2) << k;
         EXPECT_DOUBLE_EQ(c.target.time, 0.05 * j + 0.2) << k;
         EXPECT_EQ(c.keys[c.key_count - 1].scale, 0) << "grows from nothing";
         EXPECT_EQ(c.target.scale, 1);
     }
-    EXPECT_FALSE(g.card_back.visible);
+    EXPECT_FALSE(s.card_back.visible);
 }
 
 // ---- deployment ---------------------------------------------------------
@@ -249,7 +250,7 @@ TEST_F(Deployment, SwapExchangesListPlacesAndRegions) {
 // The ready button appears only on its owner's instance and only while
 // every zone region holds exactly its quota.
 TEST_F(Deployment, ReadyButtonRule) {
-    const Button& own = g.buttons[BUTTON_READY_SIDE0];
+    const ButtonLook& own = s.buttons[BUTTON_READY_SIDE0];
     for (int p = 0; p < 5; ++p) {
         deploy_piece(g, p, 10 + p, 0);
         update_ready_button(g, 0);
@@ -268,9 +269,9 @@ TEST_F(Deployment, ReadyButtonRule) {
     // The opponent's zone is complete too, but its button stays hidden here.
     for (int p = 9; p < 14; ++p) deploy_piece(g, p, p - 8, 0);
     update_ready_button(g, 1);
-    EXPECT_FALSE(g.buttons[BUTTON_READY_SIDE1].visible);
+    EXPECT_FALSE(s.buttons[BUTTON_READY_SIDE1].visible);
     declare_ready(g, BUTTON_READY_SIDE1);  // the opponent's "R 4"
-    EXPECT_TRUE(g.buttons[BUTTON_READY_SIDE1].visible);
+    EXPECT_TRUE(s.buttons[BUTTON_READY_SIDE1].visible);
     EXPECT_EQ(g.phase, PHASE_DEPLOYMENT);
     EXPECT_TRUE(local_may_act(g));
 }
@@ -289,8 +290,8 @@ TEST_F(Deployment, BothReadyStartsPlayWithSide0) {
     EXPECT_NE(out.find("219 228 578\n"), std::string::npos) << out;
     EXPECT_EQ(g.phase, PHASE_TURN);
     EXPECT_EQ(g.current_side, 0);
-    for (const Button& b : g.buttons) EXPECT_FALSE(b.visible);
-    for (const Card& c : g.cards) EXPECT_TRUE(c.visible);
+    for (const ButtonLook& b : s.buttons) EXPECT_FALSE(b.visible);
+    for (const CardLook& c : s.cards) EXPECT_TRUE(c.visible);
     EXPECT_TRUE(inst.snapshots[0].undo_valid) << "side 0's first undo point";
     EXPECT_FALSE(inst.snapshots[1].undo_valid);
     EXPECT_EQ(inst.snapshots[0].current_side, 0);

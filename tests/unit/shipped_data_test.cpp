@@ -19,6 +19,7 @@
 
 #include "app/message_log.h"
 #include "rules/game_state.h"
+#include "scene/scene_state.h"
 #include "text/score_format.h"
 #include "text/checked_format.h"
 
@@ -81,22 +82,25 @@ std::string conversions(const char* text) {
 class ShippedData : public testing::Test {
 protected:
     static void SetUpTestSuite() {
+        scene = std::make_unique<Scene>();
+        std::memset(scene.get(), 0, sizeof *scene);  // nothing textured unless the file says so
         game = std::make_unique<GameState>();
-        std::memset(game.get(), 0, sizeof *game);  // nothing textured unless the file says so
+        std::memset(game.get(), 0, sizeof *game);
         texts = std::make_unique<GameTexts>();
-        status = load_game_data_file((ASSETS + "drav.dat").c_str(), *game, *texts);
+        status = load_game_data_file((ASSETS + "drav.dat").c_str(), *scene, *game, *texts);
     }
     static void TearDownTestSuite() {
+        scene.reset();
         game.reset();
         texts.reset();
     }
 
     static std::vector<const GameObject*> objects() {
         std::vector<const GameObject*> all;
-        for (const auto& o : game->pieces) all.push_back(&o);
-        for (const auto& o : game->cards) all.push_back(&o);
-        for (const auto& o : game->regions) all.push_back(&o);
-        for (const auto& o : game->buttons) all.push_back(&o);
+        for (const auto& o : scene->pieces) all.push_back(&o);
+        for (const auto& o : scene->cards) all.push_back(&o);
+        for (const auto& o : scene->regions) all.push_back(&o);
+        for (const auto& o : scene->buttons) all.push_back(&o);
         return all;
     }
 
@@ -107,11 +111,13 @@ protected:
         return all;
     }
 
-    static std::unique_ptr<GameState> game;
+    static std::unique_ptr<Scene> scene;     // the objects as read
+    static std::unique_ptr<GameState> game;  // the values the game decides with
     static std::unique_ptr<GameTexts> texts;
     static int status;
 };
 
+std::unique_ptr<Scene> ShippedData::scene;
 std::unique_ptr<GameState> ShippedData::game;
 std::unique_ptr<GameTexts> ShippedData::texts;
 int ShippedData::status = 1;
@@ -132,17 +138,22 @@ TEST_F(ShippedData, EveryRecordAndTextIsRead) {
 
 TEST_F(ShippedData, PiecesAndCardsCarryOneDigitAndDistinctNames) {
     std::vector<std::string> names;
-    for (const Piece& p : game->pieces) {
-        EXPECT_GE(p.value, 1) << p.name;
-        EXPECT_LE(p.value, 9) << p.name;
+    // The record decides with the values: each as its object read it.
+    for (int i = 0; i < PIECE_COUNT; ++i) {
+        const GameObject& p = scene->pieces[i];
+        EXPECT_GE(game->pieces[i].value, 1) << p.name;
+        EXPECT_LE(game->pieces[i].value, 9) << p.name;
+        EXPECT_EQ(game->pieces[i].value, p.value) << p.name;
         names.push_back(p.name);
     }
-    for (const Card& c : game->cards) {
-        EXPECT_GE(c.value, 0) << c.name;
-        EXPECT_LE(c.value, 9) << c.name;
+    for (int i = 0; i < CARD_COUNT; ++i) {
+        const CardLook& c = scene->cards[i];
+        EXPECT_GE(game->cards[i].value, 0) << c.name;
+        EXPECT_LE(game->cards[i].value, 9) << c.name;
+        EXPECT_EQ(game->cards[i].value, c.value) << c.name;
         names.push_back(c.name);
     }
-    for (const Region& r : game->regions) names.push_back(r.name);
+    for (const GameObject& r : scene->regions) names.push_back(r.name);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end())
         << "two pieces, cards or regions share a name";
@@ -153,11 +164,11 @@ TEST_F(ShippedData, FacesLieInsideTheirPicturesWithoutOverlap) {
     for (const GameObject* o : objects())
         EXPECT_TRUE(inside_picture(cell_of(o->front_tex))) << o->name;
     std::vector<Cell> cells;
-    for (const Piece& p : game->pieces) cells.push_back(cell_of(p.front_tex));
-    for (const Card& c : game->cards) cells.push_back(cell_of(c.front_tex));
-    for (const Region& r : game->regions) cells.push_back(cell_of(r.front_tex));
-    const Cell backs[] = {cell_of(game->pieces[0].back_tex), cell_of(game->pieces[9].back_tex),
-                          cell_of(game->cards[0].back_tex), cell_of(game->cards[11].back_tex)};
+    for (const GameObject& p : scene->pieces) cells.push_back(cell_of(p.front_tex));
+    for (const CardLook& c : scene->cards) cells.push_back(cell_of(c.front_tex));
+    for (const GameObject& r : scene->regions) cells.push_back(cell_of(r.front_tex));
+    const Cell backs[] = {cell_of(scene->pieces[0].back_tex), cell_of(scene->pieces[9].back_tex),
+                          cell_of(scene->cards[0].back_tex), cell_of(scene->cards[11].back_tex)};
     for (const Cell& b : backs) {
         EXPECT_TRUE(inside_picture(b));
         cells.push_back(b);
@@ -167,7 +178,7 @@ TEST_F(ShippedData, FacesLieInsideTheirPicturesWithoutOverlap) {
             EXPECT_FALSE(overlap(cells[i], cells[j])) << "cells " << i << " and " << j;
 
     // Board picture: buttons stay clear of the board and the fixed cells.
-    for (const Button& b : game->buttons) {
+    for (const ButtonLook& b : scene->buttons) {
         const Cell c = cell_of(b.front_tex);
         EXPECT_FALSE(reaches_board_diamond(c)) << b.name;
         for (const Cell& fixed : FIXED_CELLS) EXPECT_FALSE(overlap(c, fixed)) << b.name;
@@ -177,18 +188,19 @@ TEST_F(ShippedData, FacesLieInsideTheirPicturesWithoutOverlap) {
 TEST_F(ShippedData, FacesHaveTheShapeOfTheirObjects) {
     // Face and object of one aspect ratio, so no picture is drawn squeezed;
     // the sizes are the objects' own defaults.
-    GameState shapes;
-    init_object_defaults(shapes);
+    auto defaults = std::make_unique<Scene>();
+    init_scene_defaults(*defaults);
+    const Scene& shapes = *defaults;
     auto aspect_matches = [](const GameObject& o, const SceneObject& shape) {
         const Cell c = cell_of(o.front_tex);
         return std::abs(c.w / c.h - shape.width / shape.height) < 0.05 * shape.width / shape.height;
     };
     for (int i = 0; i < PIECE_COUNT; ++i)
-        EXPECT_TRUE(aspect_matches(game->pieces[i], shapes.pieces[i])) << game->pieces[i].name;
+        EXPECT_TRUE(aspect_matches(scene->pieces[i], shapes.pieces[i])) << scene->pieces[i].name;
     for (int i = 0; i < CARD_COUNT; ++i)
-        EXPECT_TRUE(aspect_matches(game->cards[i], shapes.cards[i])) << game->cards[i].name;
+        EXPECT_TRUE(aspect_matches(scene->cards[i], shapes.cards[i])) << scene->cards[i].name;
     for (int i = 0; i < REGION_COUNT; ++i)
-        EXPECT_TRUE(aspect_matches(game->regions[i], shapes.regions[i])) << game->regions[i].name;
+        EXPECT_TRUE(aspect_matches(scene->regions[i], shapes.regions[i])) << scene->regions[i].name;
 }
 
 TEST_F(ShippedData, EachSideHasOneBackPerKindThatTheOtherSideLacks) {
@@ -197,18 +209,18 @@ TEST_F(ShippedData, EachSideHasOneBackPerKindThatTheOtherSideLacks) {
     };
     for (int side = 0; side < 2; ++side) {
         for (int i = 0; i < SIDE_PIECES; ++i) {
-            const Piece& p = game->pieces[side * SIDE_PIECES + i];
+            const GameObject& p = scene->pieces[side * SIDE_PIECES + i];
             EXPECT_TRUE(p.back_textured) << p.name;
-            EXPECT_TRUE(same_back(p, game->pieces[side * SIDE_PIECES])) << p.name;
+            EXPECT_TRUE(same_back(p, scene->pieces[side * SIDE_PIECES])) << p.name;
         }
         for (int i = 0; i < SIDE_CARDS; ++i) {
-            const Card& c = game->cards[side * SIDE_CARDS + i];
+            const CardLook& c = scene->cards[side * SIDE_CARDS + i];
             EXPECT_TRUE(c.back_textured) << c.name;
-            EXPECT_TRUE(same_back(c, game->cards[side * SIDE_CARDS])) << c.name;
+            EXPECT_TRUE(same_back(c, scene->cards[side * SIDE_CARDS])) << c.name;
         }
     }
-    EXPECT_FALSE(same_back(game->pieces[0], game->pieces[9]));
-    EXPECT_FALSE(same_back(game->cards[0], game->cards[11]));
+    EXPECT_FALSE(same_back(scene->pieces[0], scene->pieces[9]));
+    EXPECT_FALSE(same_back(scene->cards[0], scene->cards[11]));
 }
 
 TEST_F(ShippedData, FormatsAskForExactlyTheirArguments) {
@@ -230,9 +242,9 @@ TEST_F(ShippedData, FormatsAskForExactlyTheirArguments) {
 TEST_F(ShippedData, EveryExtraTextIsThereAndEveryFormatFitsItsArguments) {
     FILE* file = std::fopen((ASSETS + "drav.dat").c_str(), "rt");
     ASSERT_NE(file, nullptr);
-    GameState g{};
+    auto objects_read = std::make_unique<Scene>();
     GameTexts t{};
-    ASSERT_TRUE(load_game_objects(g, file));
+    ASSERT_TRUE(load_game_objects(*objects_read, file));
     ASSERT_TRUE(load_game_texts(t, file));
     EXPECT_EQ(load_extra_texts(t, file), EXTRA_TEXTS);
     std::fclose(file);
@@ -256,7 +268,7 @@ TEST_F(ShippedData, WithoutTheExtraTextsItLoadsUnchanged) {
     std::string bytes;
     for (int ch; (ch = std::fgetc(file)) != EOF;) bytes += static_cast<char>(ch);
     std::rewind(file);
-    auto scratch = std::make_unique<GameState>();
+    auto scratch = std::make_unique<Scene>();
     auto scratch_texts = std::make_unique<GameTexts>();
     ASSERT_TRUE(load_game_objects(*scratch, file));
     ASSERT_TRUE(load_game_texts(*scratch_texts, file));
@@ -268,15 +280,18 @@ TEST_F(ShippedData, WithoutTheExtraTextsItLoadsUnchanged) {
     ASSERT_NE(older, nullptr);
     std::fwrite(bytes.data(), 1, static_cast<size_t>(older_end), older);
     std::fclose(older);
+    auto s = std::make_unique<Scene>();
+    std::memset(s.get(), 0, sizeof *s);
     auto g = std::make_unique<GameState>();
     std::memset(g.get(), 0, sizeof *g);
     auto t = std::make_unique<GameTexts>();
     testing::internal::CaptureStdout();
-    const int loaded = load_game_data_file(path.c_str(), *g, *t);
+    const int loaded = load_game_data_file(path.c_str(), *s, *g, *t);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     std::remove(path.c_str());
     ASSERT_EQ(loaded, 0);
-    EXPECT_EQ(std::memcmp(g.get(), game.get(), sizeof *g), 0) << "objects as read from the whole file";
+    EXPECT_EQ(std::memcmp(s.get(), scene.get(), sizeof *s), 0) << "objects as read from the whole file";
+    EXPECT_EQ(std::memcmp(g.get(), game.get(), sizeof *g), 0) << "values as read from the whole file";
     EXPECT_EQ(std::memcmp(t.get(), texts.get(), offsetof(GameTexts, extra_texts)), 0)
         << "texts as read from the whole file";
     for (int slot = 0; slot < EXTRA_TEXTS; ++slot)

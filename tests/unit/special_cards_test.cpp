@@ -10,6 +10,7 @@
 #include "rules/board.h"
 #include "rules/combat.h"
 #include "rules/special_cards.h"
+#include "scene/scene_state.h"
 #include "tests/support/combat_positions.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(SpecialCards, ScoutShowsTheRegionAndTheTurnGoesOn) {
     put(15, {1});
     put(0, {9});
     put(3, {10, 11});
-    for (int p : {10, 11}) game(0).pieces[p].target.flip = 180;  // side 0 sees them face down
+    for (int p : {10, 11}) on(0).scene().pieces[p].target.flip = 180;  // side 0 sees them face down
     act(0, [](GameState& g) { play_special_card(g, 9); });
     EXPECT_EQ(PHASE_SCOUT, game(0).phase);
     act(0, [](GameState& g) { apply_region_card(g, 3); });
@@ -70,7 +71,7 @@ TEST_F(SpecialCards, ScoutShowsTheRegionAndTheTurnGoesOn) {
     EXPECT_EQ(PHASE_TURN, g.phase);
     EXPECT_EQ(0, g.current_side);
     EXPECT_TRUE(g.cards[9].used);
-    for (int p : {10, 11}) EXPECT_EQ(0, game(0).pieces[p].target.flip) << "the scout sees piece " << p;
+    for (int p : {10, 11}) EXPECT_EQ(0, on(0).scene().pieces[p].target.flip) << "the scout sees piece " << p;
 }
 
 // Card 10: the chosen piece goes to region 15 and the turn ends, also

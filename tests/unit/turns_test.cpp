@@ -15,6 +15,8 @@
 #include "rules/turns.h"
 #include "scene/view_queries.h"
 #include "scene/arrange.h"
+#include "scene/scene_state.h"
+#include "scene/show_reports.h"
 #include "tests/support/positions.h"
 
 namespace {
@@ -36,11 +38,11 @@ void set_text(char (&slot)[GAME_TEXT_SIZE], const char* text) {
 TEST_F(BoardPosition, EndTurnHandsOverAndTurnsTheOpponentFaceDown) {
     lay_out(g, {{0, {9, 10}}, {13, {0, 1}}});
     inst.selected_piece = 1;
-    g.pieces[9].target.flip = 0;  // revealed by a fight this turn
-    g.pieces[10].target.flip = 180;
-    g.pieces[1].target.spin = 30;
-    g.pieces[0].target.z = LIFT_Z;
-    g.regions[0].opened = 1;
+    s.pieces[9].target.flip = 0;  // revealed by a fight this turn
+    s.pieces[10].target.flip = 180;
+    s.pieces[1].target.spin = 30;
+    s.pieces[0].target.z = LIFT_Z;
+    s.opened[0] = 1;
     g.phase = PHASE_CHOOSE_TARGET;
     g.side_choice[0] = 4;
     g.substituted = 1;
@@ -54,16 +56,16 @@ TEST_F(BoardPosition, EndTurnHandsOverAndTurnsTheOpponentFaceDown) {
     EXPECT_EQ(g.side_choice[0], -1);
     EXPECT_EQ(g.substituted, 0);
     EXPECT_EQ(g.first_fight, 1);
-    EXPECT_EQ(g.regions[0].opened, 0);
-    EXPECT_EQ(g.pieces[9].target.flip, 180);
+    EXPECT_EQ(s.opened[0], 0);
+    EXPECT_EQ(s.pieces[9].target.flip, 180);
     for (int p = 0; p < PIECE_COUNT; ++p) {
         EXPECT_EQ(piece_shown_to(g, p, 0), p < SIDE_PIECES) << "side 0 sees its own pieces only: " << p;
         EXPECT_EQ(piece_shown_to(g, p, 1), p >= SIDE_PIECES) << "side 1 sees its own pieces only: " << p;
     }
-    EXPECT_EQ(g.pieces[9].key_count, 1) << "it turns over in 0.2 s";
-    EXPECT_EQ(g.pieces[10].key_count, 0) << "already face down: no move";
-    EXPECT_EQ(g.pieces[1].target.spin, 0);
-    EXPECT_EQ(g.pieces[0].target.z, 0) << "set down";
+    EXPECT_EQ(s.pieces[9].key_count, 1) << "it turns over in 0.2 s";
+    EXPECT_EQ(s.pieces[10].key_count, 0) << "already face down: no move";
+    EXPECT_EQ(s.pieces[1].target.spin, 0);
+    EXPECT_EQ(s.pieces[0].target.z, 0) << "set down";
     EXPECT_EQ(inst.snapshots[1].current_side, 1) << "side 1's undo point";
     EXPECT_EQ(inst.snapshots[1].phase, PHASE_TURN);
 }
@@ -81,13 +83,13 @@ TEST_F(BoardPosition, EndTurnWithSecondMoveKeepsTheSide) {
     g.current_side = 1;
     g.region_card_pending = 1;
     inst.selected_piece = 9;
-    g.pieces[9].target.z = LIFT_Z;
+    s.pieces[9].target.z = LIFT_Z;
     inst.snapshots[1].undo_valid = 0;
     g.undo_valid = 1;
     end_turn(g);
     EXPECT_EQ(g.current_side, 1);
     EXPECT_EQ(inst.selected_piece, 9);
-    EXPECT_EQ(g.pieces[9].target.z, LIFT_Z) << "still lifted for the second move";
+    EXPECT_EQ(s.pieces[9].target.z, LIFT_Z) << "still lifted for the second move";
     EXPECT_TRUE(g.cards[20].used);
     EXPECT_EQ(g.region_card_pending, 0);
     EXPECT_TRUE(inst.snapshots[1].undo_valid) << "a new undo point for the same side";
@@ -184,6 +186,7 @@ protected:
         end_turn(g);  // side 0's undo point
         inst.snapshots[1] = g;
         inst.snapshots[1].current_side = 1;
+        inst.scenes->snapshots[1] = s;
     }
 };
 
@@ -199,9 +202,9 @@ TEST_F(Undo, RestoresTheSnapshotAndInvalidatesTheOther) {
     EXPECT_EQ(inst.selected_piece, -1);
     EXPECT_FALSE(inst.snapshots[1].undo_valid);
     EXPECT_FALSE(undo_available(g, 1)) << "until side 1's next turn begins";
-    EXPECT_EQ(g.flash.keys[0].brightness, 1) << "the flash starts at full brightness";
-    EXPECT_EQ(g.flash.target.brightness, 0);
-    EXPECT_DOUBLE_EQ(g.flash.target.time, 0.3);
+    EXPECT_EQ(s.flash.keys[0].brightness, 1) << "the flash starts at full brightness";
+    EXPECT_EQ(s.flash.target.brightness, 0);
+    EXPECT_DOUBLE_EQ(s.flash.target.time, 0.3);
 
     move_piece(g, 0, 11, 0);  // side 0 moves again: side 1's turn begins
     EXPECT_TRUE(undo_available(g, 1));
@@ -210,11 +213,11 @@ TEST_F(Undo, RestoresTheSnapshotAndInvalidatesTheOther) {
 TEST_F(Undo, OnlyAValidSnapshotIsRestored) {
     move_piece(g, 0, 10, 0);
     inst.snapshots[0].undo_valid = 0;
-    const GameState before = g;
+    const GameObject flash_before = s.flash;
     apply_undo(g, 0);
     EXPECT_EQ(g.pieces[0].place, 10);
     EXPECT_EQ(g.current_side, 1);
-    EXPECT_EQ(std::memcmp(&before.flash, &g.flash, sizeof g.flash), 0) << "no flash either";
+    EXPECT_EQ(std::memcmp(&flash_before, &s.flash, sizeof s.flash), 0) << "no flash either";
     EXPECT_TRUE(inst.snapshots[1].undo_valid) << "the other snapshot stays";
 }
 
@@ -250,8 +253,8 @@ TEST_F(Undo, NotAvailableOutsidePlay) {
 }
 
 TEST_F(Undo, OfferShowsTheButtonUntilTheNextAction) {
-    show_undo_offer(g);
-    const Button& b = g.buttons[BUTTON_UNDO_ACCEPT];
+    show_undo_offer(s);
+    const ButtonLook& b = s.buttons[BUTTON_UNDO_ACCEPT];
     EXPECT_TRUE(b.visible);
     EXPECT_TRUE(button_dimmed(b));
     EXPECT_EQ(b.key_count, 2) << "faded in after a pause";
@@ -368,7 +371,7 @@ TEST_F(BoardPosition, ScriptedGame) {
     }
     EXPECT_EQ(g.regions[15].count, 4);
     EXPECT_EQ(g.regions[0].count, 4);
-    ASSERT_TRUE(g.buttons[BUTTON_READY_SIDE0].visible);
+    ASSERT_TRUE(s.buttons[BUTTON_READY_SIDE0].visible);
     declare_ready(g, BUTTON_READY_SIDE1);
     declare_ready(g, BUTTON_READY_SIDE0);
     ASSERT_EQ(g.phase, PHASE_TURN);
@@ -385,7 +388,7 @@ TEST_F(BoardPosition, ScriptedGame) {
     move_piece(g, 10, 3, 1);
     EXPECT_EQ(g.current_side, 0);
     EXPECT_EQ(g.regions[3].occupants[1], 10);
-    for (int p = 9; p < PIECE_COUNT; ++p) EXPECT_EQ(g.pieces[p].target.flip, 180) << "opponent face down";
+    for (int p = 9; p < PIECE_COUNT; ++p) EXPECT_EQ(s.pieces[p].target.flip, 180) << "opponent face down";
 
     ASSERT_TRUE(can_move_to(g, 5, 5));  // piece 5 strikes the lone piece 9
     EXPECT_FALSE(move_piece(g, 5, 5, 10));
