@@ -335,7 +335,7 @@ void button_down(GameState& g, Instance& inst, int button, const Picks& picks, i
         const int b = picks.button();
         // Only the three tokens count; an undo-accept button left visible
         // must not be taken for a fourth token.
-        if (g.side_choice[1] != -1 || b < BUTTON_TOKEN_SECOND || b > BUTTON_TOKEN_CHANCE) return;
+        if (g.tokens[role_of(inst.is_server)] != -1 || b < BUTTON_TOKEN_SECOND || b > BUTTON_TOKEN_CHANCE) return;
         send_choose_first_player(b);
         if (choose_first_player(g, 1, b)) send_new_game(g);
         return;

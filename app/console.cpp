@@ -99,7 +99,7 @@ void cmd_status() {
 }
 
 void cmd_score() {
-    log_system(score_text(instance().game));
+    log_system(score_text(instance().game, instance().is_server));
     send_score_request();
 }
 

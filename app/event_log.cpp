@@ -53,7 +53,7 @@ void tell_game_events(Instance& inst) {
             compose_fight_line(game_texts, fight_words(inst.scene(), e.fight), line, sizeof line);
         } else if (e.kind == EVENT_GAME_OVER) {
             compose_game_end_line(game_texts,
-                                  game_end_words(inst.scene(), e.game_over, inst.local_side, score_text(g)),
+                                  game_end_words(inst.scene(), e.game_over, inst.local_side, score_text(g, inst.is_server)),
                                   line, sizeof line);
         } else {
             continue;

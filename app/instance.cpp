@@ -33,7 +33,8 @@ Instance::Instance(const Instance& other)
       remote_side(other.remote_side),
       selected_piece(other.selected_piece),
       is_server(other.is_server),
-      rng(other.rng),
+      own_rng(other.own_rng),
+      own_seed(other.own_seed),
       events(other.events),
       peer_moved_piece(other.peer_moved_piece),
       peer_moved_from(other.peer_moved_from),
@@ -74,7 +75,8 @@ void copy_click_state(Instance& to, const Instance& from) {
     to.remote_side = from.remote_side;
     to.selected_piece = from.selected_piece;
     to.is_server = from.is_server;
-    to.rng = from.rng;
+    to.own_rng = from.own_rng;
+    to.own_seed = from.own_seed;
     to.undo_request_pending = from.undo_request_pending;
     to.undo_request_ms = from.undo_request_ms;
 }

@@ -30,7 +30,10 @@ struct Instance {
     int remote_side = 1;         // side played by the peer; always 1 - local_side
     int selected_piece = -1;     // piece picked up with the mouse, -1 none
     bool is_server = false;      // this instance starts each new game
-    RandomState rng{1};          // the shared sequence's state
+    // This instance's own random sequence (app/random.h) and the seed it
+    // drew from it at start-up for the games it starts as the server.
+    RandomState own_rng{1};
+    int own_seed = 0;
     int draw_order[PIECE_COUNT]; // piece draw order, kept and re-sorted between frames
     GameEvents events;           // what the rules reported and the log has not told yet
     // The peer's last move or deployment as this screen marks it: the

@@ -13,16 +13,29 @@ int random_next(RandomState& rs) {
 
 void random_seed(RandomState& rs, uint32_t seed) { rs.state = seed; }
 
-void seed_random_from_clock() { random_seed(instance().rng, read_ticks()); }
+namespace {
 
-void seed_random(int seed) {
-    random_seed(instance().rng, static_cast<uint32_t>(seed));
-    trace_printf("Srand:%d\n", seed);
-}
-
-int random_below(int n) {
+int traced_draw(RandomState& rs, int n) {
     if (n == 0) n = 1;
-    int r = random_next(instance().rng) % n;
+    const int r = random_next(rs) % n;
     trace_printf("Rand...%d (%d)\n", r, n);
     return r;
 }
+
+}  // namespace
+
+void seed_random(GameState& g, int seed) {
+    g.random_state = static_cast<uint32_t>(seed);
+    trace_printf("Srand:%d\n", seed);
+}
+
+int random_below(GameState& g, int n) {
+    RandomState rs{g.random_state};
+    const int r = traced_draw(rs, n);
+    g.random_state = rs.state;
+    return r;
+}
+
+void seed_random_from_clock() { random_seed(instance().own_rng, read_ticks()); }
+
+int own_random_below(int n) { return traced_draw(instance().own_rng, n); }

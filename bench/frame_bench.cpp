@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
     display.fullscreen = 1;
     toggle_fullscreen();
 
-    seed_random(1);
+    seed_random(inst.game, 1);
     prepare_game_state(inst.game);
     if (load_game_data_file("drav.dat", inst.scene(), inst.game, game_texts) != 0) {
         std::fprintf(stderr, "frame_bench: drav.dat not read from %s\n", data.c_str());

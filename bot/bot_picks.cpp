@@ -47,7 +47,7 @@ void take_up_for_deployment(Pick& pick, int selected, int piece) {
 
 void first_player_picks(const Instance& inst, PickList& list) {
     const GameState& g = inst.game;
-    if (g.side_choice[1] != -1) return;
+    if (g.tokens[role_of(inst.is_server)] != -1) return;
     for (int b = BUTTON_TOKEN_SECOND; b <= BUTTON_TOKEN_CHANCE; ++b) {
         if (!inst.scene().buttons[b].visible) continue;
         PickView v = view_of(PICK_TOKEN);

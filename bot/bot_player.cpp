@@ -18,7 +18,14 @@ constexpr int MAX_CARDS_IN_A_ROW = 40;
 // How long the last game's result may wait for the peer's acknowledgement.
 constexpr int32_t LAST_RESULT_WAIT_MS = 3000;
 
-int results_total(const GameState& g) { return g.wins[0] + g.wins[1] + g.losses[0] + g.losses[1]; }
+int results_total(const GameState& g) {
+    return g.server_wins[0] + g.server_wins[1] + g.server_losses[0] + g.server_losses[1];
+}
+
+// Games this instance's player has won.
+int won_here(const Instance& inst) {
+    return tally_wins(inst.game, inst.is_server, 0) + tally_wins(inst.game, inst.is_server, 1);
+}
 
 bool game_over_shown(const GameState& g) { return g.phase == PHASE_RESULT && g.after_ack == AFTER_ACK_NEW_CHOICE; }
 
@@ -77,7 +84,7 @@ void start_bot_player(BotPlayer& bot, const BotSettings& settings, Instance& ins
     bot.choice_started_ms = now_ms;
     bot.last_phase = inst.game.phase;
     bot.results_seen = results_total(inst.game);
-    bot.won_seen = inst.game.wins[0] + inst.game.wins[1];
+    bot.won_seen = won_here(inst);
 }
 
 void bot_line_applied(BotPlayer& bot, bool sent_by_server, const char* line) {
@@ -106,15 +113,15 @@ void bot_observe(BotPlayer& bot, Instance& inst, int32_t now_ms, bool received) 
     bot.last_phase = g.phase;
 
     const int total = results_total(g);
-    const int won_here = g.wins[0] + g.wins[1];
+    const int won = won_here(inst);
     if (total < bot.results_seen) {  // an undo took a result back
         bot.results_seen = total;
-        bot.won_seen = won_here;
+        bot.won_seen = won;
     }
     if (total <= bot.results_seen || !game_over_shown(g)) return;
-    const int winner = won_here > bot.won_seen ? inst.local_side : inst.remote_side;
+    const int winner = won > bot.won_seen ? inst.local_side : inst.remote_side;
     bot.results_seen = total;
-    bot.won_seen = won_here;
+    bot.won_seen = won;
     bot.games_finished += 1;
     bot.wins[winner] += 1;
     if (count_reached(bot)) bot.finished_at_ms = now_ms;
@@ -153,7 +160,7 @@ bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms) {
     if (count_reached(bot) && g.phase != PHASE_RESULT) return false;
 
     const bool follows_peer = bot.settings.first_token == -1;
-    if (g.phase == PHASE_FIRST_PLAYER && g.side_choice[1] == -1 && g.side_choice[0] == -1 && follows_peer) {
+    if (g.phase == PHASE_FIRST_PLAYER && g.tokens[0] == -1 && g.tokens[1] == -1 && follows_peer) {
         // A person gets time to choose; the player then completes the pair.
         const int32_t waited = now_ms - bot.choice_started_ms;
         if (waited >= 0 && waited < bot.settings.token_patience_ms) return false;

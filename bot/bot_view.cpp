@@ -149,8 +149,10 @@ BotView build_bot_view(const Instance& inst, const BotMemory& memory) {
     v.intercept_piece = view_id(memory, g.intercept_piece);
 
     const bool choosing = g.phase == PHASE_FIRST_PLAYER || g.phase == PHASE_WAITING;
-    v.tokens[0] = choosing ? g.side_choice[0] : -1;
-    v.tokens[1] = choosing ? g.side_choice[1] : -1;
+    // The view's slots are by instance: [0] the peer's token, [1] this player's.
+    const int own_role = role_of(inst.is_server);
+    v.tokens[0] = choosing ? g.tokens[1 - own_role] : -1;
+    v.tokens[1] = choosing ? g.tokens[own_role] : -1;
     v.undo_offered = inst.scene().buttons[BUTTON_UNDO_ACCEPT].visible != 0;
     return v;
 }

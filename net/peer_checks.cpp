@@ -98,7 +98,7 @@ bool peer_could_send(const GameState& g, const Instance& inst, char letter, cons
         return side == 0 && (g.phase == PHASE_INTERCEPTION || g.phase == PHASE_TURN) && g.intercept_piece >= 0 &&
                g.pieces[PIECE_GUARD].place == GUARD_REGION;
     case 'M': return move_allowed(g, side, f);
-    case 'P': return g.phase == PHASE_FIRST_PLAYER && g.side_choice[0] == -1;
+    case 'P': return g.phase == PHASE_FIRST_PLAYER && g.tokens[1 - role_of(inst.is_server)] == -1;
     case 'R': return deployment_open(g, side) && f[0] == BUTTON_READY_SIDE0 + side && deployment_complete(g, side);
     case 'S': return special_card_allowed(g, side, f[0]);
     case 'V': return game_in_progress(g);

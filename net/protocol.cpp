@@ -229,7 +229,7 @@ void run_receiver_steps(GameState& g, Instance& inst, char letter, const int f[3
             open_undo_offer(inst.scene());
             break;
         case '?': log_system(inst, status_text(g)); break;
-        case '$': log_system(inst, score_text(g)); break;
+        case '$': log_system(inst, score_text(g, inst.is_server)); break;
         case '!': add_line(inst.log, chat, LOG_CHAT_REMOTE); break;
         default: break;
     }

@@ -169,7 +169,7 @@ bool send_piece_2_home(GameState& g) {
     hide_from_opponent(g, PIECE_GOES_HOME);
     remove_occupant(g.regions[left], PIECE_GOES_HOME);
     report_to_scene(SceneReportKind::REGION_CHANGED, left);
-    insert_occupant(home, PIECE_GOES_HOME, random_below(home.count + 1));
+    insert_occupant(home, PIECE_GOES_HOME, random_below(g, home.count + 1));
     p2.place = GOES_HOME_REGION;
     report_to_scene(SceneReportKind::REGION_CHANGED, GOES_HOME_REGION);
     return true;

@@ -39,11 +39,20 @@ void init_object_defaults(GameState& g) {
         g.cards[k].side = k >= SIDE_CARDS ? 1 : 0;
     }
     g.side_choice[0] = g.side_choice[1] = -1;
+    g.tokens[0] = g.tokens[1] = -1;
+    // The server starts as side 1 (main_sdl.cpp); each game's choice sets it.
+    g.server_side = 1;
     g.intercept_piece = -1;
     g.kept_card[0] = g.kept_card[1] = -1;
     g.fighter_side0 = g.fighter_side1 = -1;
     hide_all_pieces(g);
     g.attacker = g.defender = g.battle_region = -1;
+}
+
+void count_result(GameState& g, bool is_server, int side, bool won, int how_many) {
+    if (side != 0 && side != 1) return;
+    if (is_server) (won ? g.server_wins : g.server_losses)[side] += how_many;
+    else (won ? g.server_losses : g.server_wins)[1 - side] += how_many;
 }
 
 bool local_may_act(const GameState& g) {
@@ -61,7 +70,7 @@ bool local_may_act(const GameState& g) {
     case PHASE_INTERCEPTION: return own == 0;
     case PHASE_DEFENDER_OPTION: return own == 1;
     case PHASE_DEPLOYMENT: return g.side_done[own] == 0;
-    case PHASE_FIRST_PLAYER: return g.side_choice[1] == -1;
+    case PHASE_FIRST_PLAYER: return g.tokens[role_of(inst.is_server)] == -1;
     default: return true;
     }
 }

@@ -6,6 +6,7 @@
 // by-value copies and two records compare byte for byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -84,46 +85,88 @@ struct Card {
 // What decides the game, and nothing else: the per-screen picture (poses,
 // faces, the mouse, the panel buttons) is the scene's (scene/scene_state.h),
 // the words are the data file's. Two instances of one game hold the same
-// record, apart from what lockstep.cpp says is seen from one instance.
+// record byte for byte; nothing in it is seen from one instance (the
+// tokens and the tally are kept by role, the server's and the client's).
+//
+// It has three parts, in this order. The board and the turn and fight are
+// laid out afresh for each game: once a game is over they decide nothing
+// (they stay as the finished game left them, for its picture, until the
+// next game lays the board out; an action of the peer that crossed a
+// concession is applied on one screen only). The session part decides at
+// every point. A field goes into the part whose life it shares; see
+// SESSION_PART_OFFSET.
 struct GameState {
+    // --- The board.
     Piece pieces[PIECE_COUNT];
     Region regions[REGION_COUNT];
-    Card cards[CARD_COUNT];
-    int32_t current_side;    // whose turn it is
-    int32_t phase;           // Phase
-    int32_t after_ack;       // AfterAck: what both acknowledgements lead to
-    uint8_t region_card_pending;  // side 1's card 20 grants another move
-    uint8_t card_returned;   // card 8 or 19 put aside: choose among spent cards
-    uint8_t side_done[2];    // ready (phase 9) / acknowledged (phase 3)
-    int32_t side_choice[2];  // phase 10: [0] remote token, [1] local token; fights: card per side
-    uint8_t retreat_allowed[2];  // phase 4: side may still make its card move
-    int32_t intercept_piece; // piece that jumped 4 -> 11 past the guard, -1 none
-    uint8_t first_fight;     // set at each end of turn (piece 7's first strike)
-    uint8_t substituted;     // piece 10 defends in piece 9's place
-    int32_t fighter_side1;   // side 1's piece in the fight
-    int32_t fighter_side0;   // side 0's piece in the fight
-    int32_t attacker;        // the piece that moved into the fight
-    int32_t defender;        // the attacker's opponent
-    int32_t battle_region;   // the attacker's region when the fight started
-    int32_t game_seed;       // seed of the shared random sequence, 0..1023
     int32_t to_deploy[2];    // pieces each side still has to place
-    int32_t kept_card[2];    // card 8 / 19 put aside in this fight, -1 none
-    uint8_t undo_valid;      // as a snapshot: may be restored
-    int32_t wins[2];         // local player's wins playing side 0 / side 1
-    int32_t losses[2];       // local player's losses playing side 0 / side 1
-    // The game just ended (read only in the result after a game over): the
-    // side it was counted for, -1 for neither; whether by a concession.
-    int32_t winner;
-    uint8_t conceded;
     // Who sees each piece's front: bit s set while side s does. Its owner
     // always does; the opponent while the rules show the piece (a fight,
     // the scout card, a piece recalled, the end of a game) until they hide
     // it again. Each screen turns the pieces as these facts say.
     uint8_t shown[PIECE_COUNT];
+
+    // --- The turn and the fight (cleared when a new game is set up).
+    Card cards[CARD_COUNT];
+    int32_t current_side;    // whose turn it is
+    uint8_t region_card_pending;  // side 1's card 20 grants another move
+    uint8_t card_returned;   // card 8 or 19 put aside: choose among spent cards
+    uint8_t retreat_allowed[2];  // phase 4: side may still make its card move
+    int32_t side_choice[2];  // the fight card chosen by each side, -1 none
+    int32_t intercept_piece; // piece that jumped 4 -> 11 past the guard, -1 none
+    uint8_t first_fight;     // set at each end of turn (piece 7's first strike)
+    uint8_t substituted;     // piece 10 defends in piece 9's place
+    uint8_t undo_valid;      // as a snapshot: may be restored
+    int32_t fighter_side1;   // side 1's piece in the fight
+    int32_t fighter_side0;   // side 0's piece in the fight
+    int32_t attacker;        // the piece that moved into the fight
+    int32_t defender;        // the attacker's opponent
+    int32_t battle_region;   // the attacker's region when the fight started
+    int32_t kept_card[2];    // card 8 / 19 put aside in this fight, -1 none
+
+    // --- The session (decides at every point of the game).
+    int32_t phase;           // Phase
+    int32_t after_ack;       // AfterAck: what both acknowledgements lead to
+    uint8_t side_done[2];    // ready (phase 9) / acknowledged (phase 3)
+    uint8_t conceded;        // the game just ended by a concession
+    int32_t tokens[2];       // first-player token by role: [0] the server's, [1] the client's; -1 none
+    int32_t server_side;     // the side the server plays
+    int32_t game_seed;       // seed of the shared random sequence, 0..1023 (0 before the first game)
+    uint32_t random_state;   // the shared random sequence (app/random.h)
+    // The tally by role: the server's wins and losses by the side it
+    // played (the client's are the mirror: its win as side s is the
+    // server's loss as side 1 - s).
+    int32_t server_wins[2];
+    int32_t server_losses[2];
+    // The game just ended (read only in the result after a game over): the
+    // side it was counted for, -1 for neither.
+    int32_t winner;
 };
 
 static_assert(std::is_trivially_copyable_v<GameState>,
               "snapshots copy the game state byte for byte");
+static_assert(sizeof(GameState) <= 4096, "the record stays small: snapshots copy it whole");
+// Where the session part begins: before a game is set up and after it is
+// over, only the record from here on decides.
+constexpr size_t SESSION_PART_OFFSET = offsetof(GameState, phase);
+
+// The role of an instance in the record's by-role fields.
+enum Role : int { ROLE_SERVER = 0, ROLE_CLIENT = 1 };
+inline int role_of(bool is_server) { return is_server ? ROLE_SERVER : ROLE_CLIENT; }
+// The tally as the player of the given role counts it: games won and lost
+// playing side.
+inline int tally_wins(const GameState& g, bool is_server, int side) {
+    return is_server ? g.server_wins[side] : g.server_losses[1 - side];
+}
+inline int tally_losses(const GameState& g, bool is_server, int side) {
+    return is_server ? g.server_losses[side] : g.server_wins[1 - side];
+}
+// Games won by side in the session, whoever played it.
+inline int games_won_by_side(const GameState& g, int side) {
+    return g.server_wins[side] + g.server_losses[1 - side];
+}
+// Counts a game for the player of the given role, who played side.
+void count_result(GameState& g, bool is_server, int side, bool won, int how_many);
 
 // Card number within its side (0-8 fight cards, 9-10 special cards).
 inline int card_number(int card) { return card % SIDE_CARDS; }

@@ -45,6 +45,7 @@ void check_fields(Report& r, const GameState& g) {
     r.value("current_side", g.current_side, 0, 1);
     r.value("after_ack", g.after_ack, AFTER_ACK_FINISH_FIGHT, AFTER_ACK_NEW_CHOICE);
     r.value("game_seed", g.game_seed, 0, 1023);
+    r.value("server_side", g.server_side, 0, 1);
     r.value("intercept_piece", g.intercept_piece, -1, PIECE_COUNT - 1);
     if (g.intercept_piece >= 0 && piece_side(g.intercept_piece) != 1)
         r.fail("intercept_piece %d is not a piece of side 1", g.intercept_piece);
@@ -67,19 +68,15 @@ void check_fields(Report& r, const GameState& g) {
         r.range("to_deploy", s, g.to_deploy[s], 0, SIDE_PIECES);
         if (g.kept_card[s] != -1 && g.kept_card[s] != CARD_AGAIN[s])
             r.fail("kept_card[%d] = %d, not -1 or %d", s, g.kept_card[s], CARD_AGAIN[s]);
-        if (g.wins[s] < 0 || g.losses[s] < 0) r.fail("score of side %d below zero", s);
+        if (g.server_wins[s] < 0 || g.server_losses[s] < 0) r.fail("score of side %d below zero", s);
+        if (g.tokens[s] != -1) r.range("tokens", s, g.tokens[s], 0, TOKEN_COUNT - 1);
     }
-    // The first-player choice holds tokens (still there through the
-    // deployment); play holds each side's own fight card.
-    const bool tokens = g.phase >= PHASE_DEPLOYMENT;
+    // Each side's own fight card, -1 none.
     for (int s = 0; s < 2; ++s) {
         const int c = g.side_choice[s];
         if (c == -1) continue;
-        if (tokens) {
-            r.range("side_choice", s, c, 0, TOKEN_COUNT - 1);
-        } else if (!within(c, 0, CARD_COUNT - 1) || c / SIDE_CARDS != s || card_number(c) >= FIGHT_CARDS) {
+        if (!within(c, 0, CARD_COUNT - 1) || c / SIDE_CARDS != s || card_number(c) >= FIGHT_CARDS)
             r.fail("side_choice[%d] = %d, not a fight card of side %d", s, c, s);
-        }
     }
     if (g.phase == PHASE_CARD_MOVE && !g.retreat_allowed[0] && !g.retreat_allowed[1])
         r.fail("phase 4 with no side allowed to move");

@@ -30,6 +30,17 @@ void reset_pieces(GameState& g) {
     report_to_scene(SceneReportKind::PIECES_RESET);
 }
 
+// What the turns of the last game left: cards spent, whose turn it was,
+// card 20's second move, the first strike, the record's undo flag. Play
+// sets them anew; a new game starts with none of them.
+void clear_turn(GameState& g) {
+    for (Card& c : g.cards) c.used = 0;
+    g.current_side = 0;
+    g.region_card_pending = 0;
+    g.first_fight = 0;
+    g.undo_valid = 0;
+}
+
 // Every piece waits off the board to be placed; every region is empty.
 void clear_lineup(GameState& g) {
     for (Piece& p : g.pieces) p.place = -1;
@@ -52,26 +63,28 @@ void complete_deployment(GameState& g, int side) {
     const int home = home_region(side);
     Region& h = g.regions[home];
     if (g.to_deploy[side] != HOME_QUOTA - h.count || h.count > 2) return;
+    // Each side's completion seeds the sequence afresh and leaves it as it
+    // found it: the two players may complete in either order.
+    const uint32_t kept = g.random_state;
     reseed_game_rng(g, 5 * side);
     for (int i = first_piece(side); i < first_piece(side) + SIDE_PIECES; ++i) {
         Piece& p = g.pieces[i];
         if (p.place != -1) continue;
         report_to_scene(SceneReportKind::PIECE_GOES_HOME_ITSELF, i);
         p.place = home;
-        insert_occupant(h, i, random_below(h.count + 1));
+        insert_occupant(h, i, random_below(g, h.count + 1));
         g.to_deploy[side] -= 1;
     }
+    g.random_state = kept;
     report_to_scene(SceneReportKind::HOME_FILLED, home);
 }
 
 }  // namespace
 
 void prepare_game_state(GameState& g) {
-    g.game_seed = random_below(1024);
+    instance().own_seed = own_random_below(1024);
     g.intercept_piece = -1;
-    const int local = instance().local_side;
-    g.wins[local] = 0;
-    g.losses[local] = 0;
+    for (int s = 0; s < 2; ++s) g.server_wins[s] = g.server_losses[s] = 0;
 }
 
 void init_game_objects(GameState& g) {
@@ -83,33 +96,38 @@ void init_game_objects(GameState& g) {
 void begin_first_player_choice(GameState& g) {
     g.phase = PHASE_FIRST_PLAYER;
     report_to_scene(SceneReportKind::TOKENS_SHOWN);
-    g.side_choice[0] = g.side_choice[1] = -1;
+    g.tokens[0] = g.tokens[1] = -1;
+    // What the last game's result left: the next game sets it anew.
+    g.after_ack = AFTER_ACK_FINISH_FIGHT;
+    g.side_done[0] = g.side_done[1] = 0;
     refresh_turn_cursor(g);
 }
 
 bool choose_first_player(GameState& g, int who, int token) {
     if (who != 0 && who != 1) return false;
-    g.side_choice[who] = token;
+    Instance& inst = instance();
+    const int local_role = role_of(inst.is_server);
+    const int role = who == 1 ? local_role : 1 - local_role;
+    g.tokens[role] = token;
     if (token >= 0 && token < TOKEN_COUNT) report_to_scene(SceneReportKind::TOKEN_CHOSEN, token);
-    if (g.side_choice[1 - who] == -1) {
+    if (g.tokens[1 - role] == -1) {
         refresh_turn_cursor(g);
         return false;
     }
-    Instance& inst = instance();
-    const int local_token = g.side_choice[1];
-    const int remote_token = g.side_choice[0];
+    const int local_token = g.tokens[local_role];
+    const int remote_token = g.tokens[1 - local_role];
     int local_side = -1;
     if (local_token == BUTTON_TOKEN_SECOND && remote_token == BUTTON_TOKEN_FIRST) local_side = 1;
     else if (local_token == BUTTON_TOKEN_FIRST && remote_token == BUTTON_TOKEN_SECOND) local_side = 0;
-    else if (local_token == BUTTON_TOKEN_CHANCE && remote_token == BUTTON_TOKEN_CHANCE) local_side = random_below(2);
+    else if (local_token == BUTTON_TOKEN_CHANCE && remote_token == BUTTON_TOKEN_CHANCE)
+        local_side = own_random_below(2);  // the server's draw decides; the client waits for "G"
 
     bool announce = false;
     if (local_side >= 0) {
-        inst.local_side = local_side;
-        inst.remote_side = 1 - local_side;
+        set_sides(g, local_side);
         announce = new_game_or_stop(g);
     } else {
-        g.side_choice[0] = g.side_choice[1] = -1;
+        g.tokens[0] = g.tokens[1] = -1;
         report_to_scene(SceneReportKind::TOKENS_RESET);
     }
     refresh_turn_cursor(g);
@@ -118,7 +136,8 @@ bool choose_first_player(GameState& g, int who, int token) {
 
 bool new_game_or_stop(GameState& g) {
     if (instance().is_server) {
-        seed_random(g.game_seed);
+        g.game_seed = instance().own_seed;
+        seed_random(g, g.game_seed);
         start_new_game(g);
         return true;
     }
@@ -129,9 +148,7 @@ bool new_game_or_stop(GameState& g) {
 void receive_new_game(GameState& g, int side, int seed) {
     g.game_seed = seed;
     reseed_game_rng(g, 0);
-    Instance& inst = instance();
-    inst.local_side = side;
-    inst.remote_side = 1 - side;
+    set_sides(g, side);
     start_new_game(g);
 }
 
@@ -147,6 +164,7 @@ void start_new_game(GameState& g) {
     // may have crossed a fight's lines, leaving them applied on one screen
     // only.
     clear_fight(g);
+    clear_turn(g);
     report_to_scene(SceneReportKind::NEW_GAME_SET_UP);
     clear_lineup(g);
     report_to_scene(SceneReportKind::LINEUP_SET_UP);
@@ -156,8 +174,15 @@ void start_new_game(GameState& g) {
 }
 
 void reseed_game_rng(GameState& g, int draws) {
-    seed_random(g.game_seed);
-    for (int i = 0; i < draws; ++i) random_below(10);
+    seed_random(g, g.game_seed);
+    for (int i = 0; i < draws; ++i) random_below(g, 10);
+}
+
+void set_sides(GameState& g, int local_side) {
+    Instance& inst = instance();
+    inst.local_side = local_side;
+    inst.remote_side = 1 - local_side;
+    g.server_side = inst.is_server ? inst.local_side : inst.remote_side;
 }
 
 void deploy_piece(GameState& g, int piece, int region, int slot) {

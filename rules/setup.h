@@ -19,6 +19,9 @@ bool choose_first_player(GameState& g, int who, int token);
 bool new_game_or_stop(GameState& g);
 void start_new_game(GameState& g);
 void reseed_game_rng(GameState& g, int draws);
+// The sides of the game about to start, by the side played here: the
+// instance's own and the record's (the side the server plays).
+void set_sides(GameState& g, int local_side);
 // The client's receipt of "G side seed".
 void receive_new_game(GameState& g, int side, int seed);
 // Places a piece in its zone; once only the home region is left to fill

@@ -29,7 +29,8 @@ GameOverEvent decide_winner(const GameState& g) {
 
 // Shows the end of a game and counts it for the local player.
 void end_game(GameState& g, int winner) {
-    const int local = instance().local_side;
+    const Instance& inst = instance();
+    const int local = inst.local_side;
     int taken = 0;
     for (int i = 0; i < PIECE_COUNT; ++i) {
         Piece& p = g.pieces[i];
@@ -45,8 +46,7 @@ void end_game(GameState& g, int winner) {
     g.after_ack = AFTER_ACK_NEW_CHOICE;
     g.winner = winner;
     g.conceded = 0;
-    if (winner == local) g.wins[winner] += 1;
-    else g.losses[local] += 1;
+    count_result(g, inst.is_server, local, winner == local, 1);
     refresh_turn_cursor(g);
 }
 
@@ -118,6 +118,7 @@ void forbid_undo_after_concession() {
 void concession_after_game_over(GameState& g) {
     forbid_undo_after_concession();
     if (g.phase != PHASE_RESULT || g.after_ack != AFTER_ACK_NEW_CHOICE) return;
+    const bool is_server = instance().is_server;
     const int local = instance().local_side;
     // The game ended by a concession on the peer's screen: so it did here,
     // whatever ended it here first (both screens keep the same record).
@@ -131,7 +132,7 @@ void concession_after_game_over(GameState& g) {
     }
     // Here the peer won. The peer could not know: it conceded before the
     // end of the game here reached it.
-    g.losses[local] -= 1;
+    count_result(g, is_server, local, false, -1);
     if (conceded_here) {
         // This player conceded too, and the peer's screen counts the peer's
         // own concession first, then this one: neither result counts.
@@ -141,7 +142,7 @@ void concession_after_game_over(GameState& g) {
         // peer had not seen; the peer's screen dropped it after its own
         // concession. The concession counts, as there.
         g.winner = local;
-        g.wins[local] += 1;
+        count_result(g, is_server, local, true, 1);
         // Told anew: the game ends here as on the peer's screen.
         report_game_over({local, END_CONCEDED, -1, 1 - local});
     }
@@ -171,7 +172,11 @@ void apply_undo(GameState& g, int side) {
     // Only a snapshot that may be restored: an invalidated or never taken
     // one would bring back a state of another game or none at all.
     if (!inst.snapshots[side].undo_valid) return;
+    // The shared sequence goes on from where it is: an undo brings back
+    // the board and the turn, not the draws.
+    const uint32_t sequence = g.random_state;
     g = inst.snapshots[side];
+    g.random_state = sequence;
     inst.snapshots[1 - side].undo_valid = 0;
     inst.selected_piece = -1;
     report_to_scene(SceneReportKind::UNDONE, side);

@@ -21,9 +21,10 @@ void format_score(char* buffer, std::size_t size, const char* format, const int 
 #pragma GCC diagnostic pop
 }
 
-const char* score_text(const GameState& g) {
+const char* score_text(const GameState& g, bool is_server) {
     static char buffer[SCORE_TEXT_SIZE];
-    const int w0 = g.wins[0], w1 = g.wins[1], l0 = g.losses[0], l1 = g.losses[1];
+    const int w0 = tally_wins(g, is_server, 0), w1 = tally_wins(g, is_server, 1);
+    const int l0 = tally_losses(g, is_server, 0), l1 = tally_losses(g, is_server, 1);
     const int values[SCORE_VALUES] = {w0 + w1, l0 + l1, w0 + w1 + l0 + l1, w0, l0, w0 + l0, w1, l1, w1 + l1};
     format_score(buffer, sizeof buffer, game_texts.score_format, values);
     return buffer;

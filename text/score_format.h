@@ -23,4 +23,5 @@ void format_score(char* buffer, std::size_t size, const char* format, const int 
 
 // The score line; a score format without exactly nine integer conversions
 // is shown as it stands. The result lives in a buffer owned by the module.
-const char* score_text(const GameState& g);
+// The tally is counted for the player of this instance (is_server).
+const char* score_text(const GameState& g, bool is_server);

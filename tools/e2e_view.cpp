@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
         TwoInstances two(data_file);
         two.check_lockstep = false;
         two.start();
-        if (o.seed >= 0) two.server().game.game_seed = two.client().game.game_seed = o.seed;
+        if (o.seed >= 0) two.server().own_seed = o.seed;
         std::string error;
         if (!replay(two, log, error)) {
             std::fprintf(stderr, "e2e_view: %s\n", error.c_str());

@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
     game_clock.update();
 
     if (open_frame_window("snapshot", o.width, o.height)) {
-        seed_random(1);
+        seed_random(inst.game, 1);
         prepare_game_state(inst.game);
         const int loaded = load_game_data_file("drav.dat", inst.scene(), inst.game, game_texts);
         if (loaded != 0) {

@@ -53,7 +53,8 @@ struct SavedInstance {
     MessageLog log;
     int local_side, remote_side, selected_piece;
     bool is_server;
-    RandomState rng;
+    RandomState own_rng;
+    int own_seed;
     bool undo_request_pending;
     int32_t undo_request_ms;
 
@@ -67,7 +68,8 @@ struct SavedInstance {
         remote_side = i.remote_side;
         selected_piece = i.selected_piece;
         is_server = i.is_server;
-        rng = i.rng;
+        own_rng = i.own_rng;
+        own_seed = i.own_seed;
         undo_request_pending = i.undo_request_pending;
         undo_request_ms = i.undo_request_ms;
     }
@@ -81,7 +83,8 @@ struct SavedInstance {
         i.remote_side = remote_side;
         i.selected_piece = selected_piece;
         i.is_server = is_server;
-        i.rng = rng;
+        i.own_rng = own_rng;
+        i.own_seed = own_seed;
         i.undo_request_pending = undo_request_pending;
         i.undo_request_ms = undo_request_ms;
     }
@@ -106,7 +109,8 @@ struct InstanceBytes {
         add(i.remote_side);
         add(i.selected_piece);
         add(i.is_server);
-        add(i.rng);
+        add(i.own_rng);
+        add(i.own_seed);
         add(i.undo_request_pending);
         add(i.undo_request_ms);
     }

@@ -270,8 +270,8 @@ TEST_F(TextContent, EveryLogLineIsShownWhole) {
     lines.push_back(game_texts.extra_texts[TEXT_STATUS_GAME_OVER]);
     lines.push_back(game_texts.extra_texts[TEXT_STATUS_GAME_OVER_WAIT]);
     // The score with the largest counts whose sums still fit.
-    for (int side : {0, 1}) g.wins[side] = g.losses[side] = INT_MAX / 4;
-    const std::string score = score_text(g);
+    for (int side : {0, 1}) g.server_wins[side] = g.server_losses[side] = INT_MAX / 4;
+    const std::string score = score_text(g, true);
     lines.push_back(score);
 
     // The fight and game-end lines with the widest names and the largest

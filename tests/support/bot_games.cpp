@@ -49,11 +49,7 @@ BotGamesResult play_bot_games(BotSettings player0, BotSettings player1, const Bo
                 moved = true;
             }
         }
-        // Both deployments may finish at once, each reseeding the shared
-        // sequence in a different order on the two instances until play
-        // begins (which reseeds both): the comparison waits for the play.
-        const bool deploying = inst[0]->game.phase == PHASE_DEPLOYMENT || inst[1]->game.phase == PHASE_DEPLOYMENT;
-        if (two.pending(*inst[0]) == 0 && two.pending(*inst[1]) == 0 && !deploying) {
+        if (two.pending(*inst[0]) == 0 && two.pending(*inst[1]) == 0) {
             const std::string diff = two.difference();
             EXPECT_EQ("", diff);
             if (!diff.empty()) break;
@@ -70,7 +66,7 @@ BotGamesResult play_bot_games(BotSettings player0, BotSettings player1, const Bo
             const bool held_back = inst[i]->scene().buttons[BUTTON_UNDO_ACCEPT].visible && !bots[i].offer_answerable;
             // The client waits for the server's token, as it would for a person's.
             const bool awaits_token = i == 1 && inst[i]->game.phase == PHASE_FIRST_PLAYER &&
-                                      inst[i]->game.side_choice[0] == -1;
+                                      inst[i]->game.tokens[ROLE_SERVER] == -1;
             if (had_picks && !sent && !held_back && !awaits_token && !bot_finished(bots[i], *inst[i], now))
                 ++out.stalls[i];
         }

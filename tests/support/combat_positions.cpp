@@ -15,9 +15,9 @@ TwinPosition::TwinPosition()
         inst.local_side = side;
         inst.remote_side = 1 - side;
         inst.is_server = side == 1;
-        random_seed(inst.rng, 4242);
         ActiveInstance active(inst);
         clear_position(inst.game);
+        inst.game.random_state = 4242;
         inst.game.undo_valid = 1;
     }
 }

@@ -26,9 +26,8 @@ public:
     Session(uint64_t seed, const SelfPlayOptions& options)
         : seed_(seed), options_(options), actions_(seed, ActionChoice{options.undo_requests}) {
         two_.start();
-        // A game seed of the session's own; both hold it, as after a first
-        // "G" (the harness compares it from the start).
-        two_.server().game.game_seed = two_.client().game.game_seed = static_cast<int32_t>(seed % 1024);
+        // A game seed of the session's own, which the server sends in "G".
+        two_.server().own_seed = static_cast<int>(seed % 1024);
     }
 
     SelfPlayFigures run() {

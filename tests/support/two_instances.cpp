@@ -94,8 +94,9 @@ TwoInstances::TwoInstances(const std::string& data_path)
         return true;
     };
     scratch_->exit_program = [](int) {};
-    // Both start from the same seed, as two programs do after the first "G".
-    server_->game.game_seed = client_->game.game_seed;
+    // The server starts its games with the seed the client drew (the
+    // record holds it from the first "G" on).
+    server_->own_seed = client_->own_seed;
 }
 
 TwoInstances::~TwoInstances() {
@@ -313,9 +314,10 @@ void TwoInstances::start_position(int server_side, const std::function<void(Game
         inst->remote_side = 1 - inst->local_side;
         inst->selected_piece = -1;
         inst->undo_request_pending = false;
-        random_seed(inst->rng, 4242);
         GameState& g = inst->game;
         clear_position(g);
+        g.random_state = 4242;
+        g.server_side = server_side;
         for (ButtonLook& b : inst->scene().buttons) b.visible = 0;
         g.side_done[0] = g.side_done[1] = 0;
         g.retreat_allowed[0] = g.retreat_allowed[1] = 0;
@@ -324,7 +326,7 @@ void TwoInstances::start_position(int server_side, const std::function<void(Game
         g.after_ack = AFTER_ACK_FINISH_FIGHT;
         g.to_deploy[0] = g.to_deploy[1] = 0;
         inst->scene().card_back_shown = 0;
-        g.wins[0] = g.wins[1] = g.losses[0] = g.losses[1] = 0;
+        for (int s = 0; s < 2; ++s) g.server_wins[s] = g.server_losses[s] = 0;
         build(g);
         g.current_side = side_to_move;
         g.undo_valid = 1;

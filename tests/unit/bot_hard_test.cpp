@@ -231,7 +231,7 @@ TEST_F(BotHard, TheSearchLeavesTheLiveInstanceAlone) {
     for (int fallen : {1, 4, 6, 7, 14, 16, 17}) s.roster[fallen].target.brightness = 0;
     g.cards[9].used = g.cards[10].used = 1;  // only moves are left: the search decides
     inst.snapshots[0] = g;
-    inst.rng.state = 12345;
+    g.random_state = 12345;
     RandomState own{8};
     BotMemory memory{};
     observe_game(memory, inst, own);
@@ -256,7 +256,7 @@ TEST_F(BotHard, TheSearchLeavesTheLiveInstanceAlone) {
     EXPECT_EQ(PICK_MOVE, views[chosen].kind);
     EXPECT_EQ(0, std::memcmp(game_before.get(), &g, sizeof g)) << "the live record changed";
     EXPECT_EQ(0, std::memcmp(snapshot_before.get(), &inst.snapshots[0], sizeof g)) << "a snapshot changed";
-    EXPECT_EQ(12345u, inst.rng.state) << "the shared sequence moved";
+    EXPECT_EQ(12345u, g.random_state) << "the shared sequence moved";
     EXPECT_EQ(newest_line, inst.log.newest) << "a line was logged";
     EXPECT_EQ("", sent);
     EXPECT_TRUE(pick_acts(inst, picks[chosen], *scratch));

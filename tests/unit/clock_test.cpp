@@ -32,7 +32,7 @@ TEST_F(ClockTest, ClockSeedReadsTheTickSource) {
     ActiveInstance on(inst);
     fake_ticks = 123456;
     seed_random_from_clock();
-    EXPECT_EQ(inst.rng.state, 123456u);
+    EXPECT_EQ(inst.own_rng.state, 123456u);
 }
 
 TEST(Clock, DefaultSourceIsMonotonicMilliseconds) {

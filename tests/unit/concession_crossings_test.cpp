@@ -171,8 +171,8 @@ TEST_F(ConcessionCrossings, ConcessionsCrossingTheEndCountOneResult) {
             for (int side = 0; side < 2; ++side) {
                 const GameState& g = game(side);
                 EXPECT_EQ(g.phase, PHASE_RESULT);
-                EXPECT_EQ(g.wins[0] + g.losses[1], c.side0_wins) << "on side " << side << "'s screen";
-                EXPECT_EQ(g.wins[1] + g.losses[0], c.side1_wins) << "on side " << side << "'s screen";
+                EXPECT_EQ(games_won_by_side(g, 0), c.side0_wins) << "on side " << side << "'s screen";
+                EXPECT_EQ(games_won_by_side(g, 1), c.side1_wins) << "on side " << side << "'s screen";
             }
             act(0, Click::nothing());
             act(1, Click::nothing());
@@ -210,8 +210,8 @@ TEST_F(ConcessionCrossings, StoppingTheKeyPieceEndsTheGameAtOnce) {
             EXPECT_EQ(g.pieces[9].place, -1);
             EXPECT_EQ(g.phase, PHASE_RESULT);
             EXPECT_EQ(g.after_ack, AFTER_ACK_NEW_CHOICE);
-            EXPECT_EQ(g.wins[0] + g.losses[1], 1) << "side 0 won";
-            EXPECT_EQ(g.wins[1] + g.losses[0], 0);
+            EXPECT_EQ(games_won_by_side(g, 0), 1) << "side 0 won";
+            EXPECT_EQ(games_won_by_side(g, 1), 0);
         }
         EXPECT_EQ(act(0, Click::line("concede")), Lines{}) << "nothing left to concede";
         act(0, Click::nothing());

@@ -102,15 +102,15 @@ TEST_F(ConsoleTest, ConcedeCountsALossOnlyWhileAGameIsInProgress) {
     cmd_concede();
     EXPECT_EQ(sent, "");
     EXPECT_EQ(new_log_lines(), Lines{"2:named 9"});
-    EXPECT_EQ(g.losses[0], 0);
+    EXPECT_EQ(tally_losses(g, inst.is_server, 0), 0);
 
     forget_log();
     g.phase = PHASE_TURN;
     cmd_concede();
     EXPECT_EQ(sent, "V\n");
     EXPECT_EQ(new_log_lines(), Lines{"2:named 8"});
-    EXPECT_EQ(g.losses[0], 1);
-    EXPECT_EQ(g.wins[0] + g.wins[1], 0);
+    EXPECT_EQ(tally_losses(g, inst.is_server, 0), 1);
+    EXPECT_EQ(tally_wins(g, inst.is_server, 0) + tally_wins(g, inst.is_server, 1), 0);
     EXPECT_EQ(g.phase, PHASE_RESULT);
 
     // The game is decided: a second concession is refused.
@@ -119,16 +119,16 @@ TEST_F(ConsoleTest, ConcedeCountsALossOnlyWhileAGameIsInProgress) {
     cmd_concede();
     EXPECT_EQ(sent, "");
     EXPECT_EQ(new_log_lines(), Lines{"2:named 9"});
-    EXPECT_EQ(g.losses[0], 1);
+    EXPECT_EQ(tally_losses(g, inst.is_server, 0), 1);
 }
 
 // Status and score show this instance's own view; the peer answers its
 // request with its own line.
 TEST_F(ConsoleTest, StatusAndScoreShowTheLocalView) {
     g.current_side = 1;  // the opponent moves: this side waits
-    g.wins[0] = 2;
-    g.wins[1] = 1;
-    g.losses[1] = 4;
+    count_result(g, inst.is_server, 0, true, 2);
+    count_result(g, inst.is_server, 1, true, 1);
+    count_result(g, inst.is_server, 1, false, 4);
     cmd_status();
     cmd_score();
     EXPECT_EQ(new_log_lines(), (Lines{"2:status 1", "2:3 4 7 2 0 2 1 4 5"}));

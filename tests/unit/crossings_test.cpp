@@ -673,8 +673,8 @@ TEST_F(Crossings, AMoveCrossingAConcessionIsDroppedAfterTheGame) {
             EXPECT_EQ(game(side).phase, PHASE_RESULT);
             EXPECT_EQ(game(side).after_ack, AFTER_ACK_NEW_CHOICE);
         }
-        EXPECT_EQ(game(0).wins[0], 1);
-        EXPECT_EQ(game(1).losses[1], 1);
+        EXPECT_EQ(tally_wins(game(0), on(0).is_server, 0), 1);
+        EXPECT_EQ(tally_losses(game(1), on(1).is_server, 1), 1);
         if (!move_arrives_first) {
             EXPECT_NE(game(0).pieces[1].place, game(1).pieces[1].place);
         }

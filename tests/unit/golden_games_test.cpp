@@ -80,8 +80,8 @@ std::string replay_outcome(const InputLog& inputs, std::string& error) {
     out << "decided " << decided << "\n";
     out << "server_side " << two.server().local_side << "\n";
     out << "phase " << g.phase << " " << two.client().game.phase << "\n";
-    out << "games_won_by_side0 " << g.wins[0] + g.losses[1] << "\n";
-    out << "games_won_by_side1 " << g.wins[1] + g.losses[0] << "\n";
+    out << "games_won_by_side0 " << games_won_by_side(g, 0) << "\n";
+    out << "games_won_by_side1 " << games_won_by_side(g, 1) << "\n";
     out << "agree " << (two.difference().empty() ? "yes" : "no") << "\n";
     return out.str();
 }

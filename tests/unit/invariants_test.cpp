@@ -147,9 +147,10 @@ TEST_F(Invariants, EachDamageIsFoundAndNamed) {
          "side_choice[1] = 20"},
         {"a token beyond the three", [](Instance& i) {
              i.game.phase = PHASE_FIRST_PLAYER;
-             i.game.side_choice[1] = 3;
+             i.game.tokens[1] = 3;
          },
-         "side_choice[1] = 3"},
+         "tokens[1] = 3"},
+        {"a server playing a third side", [](Instance& i) { i.game.server_side = 2; }, "server_side = 2"},
         {"a kept card that cannot be put aside", [](Instance& i) { i.game.kept_card[1] = 8; }, "kept_card[1] = 8"},
         {"a fighter of the wrong side", [](Instance& i) { i.game.fighter_side0 = 9; }, "fighter_side0 = 9"},
         {"a flag that is neither 0 nor 1", [](Instance& i) { i.game.side_done[1] = 2; }, "side_done[1] = 2"},
@@ -176,7 +177,7 @@ TEST_F(Invariants, EachDamageIsFoundAndNamed) {
         {"a stale board in the first-player choice",
          [](Instance& i) {
              i.game.phase = PHASE_FIRST_PLAYER;
-             i.game.side_choice[0] = i.game.side_choice[1] = -1;
+             i.game.tokens[0] = i.game.tokens[1] = -1;
              drop_listings(i.game.regions[10]);
          },
          ""},

@@ -88,7 +88,7 @@ TEST_F(KeysTest, KeyTable) {
         fullscreen_toggles = 0;
         g.phase = PHASE_TURN;  // F12 ended the game; play on
         inst.undo_request_pending = false;  // Ctrl+Z asked; ask afresh
-        g.wins[0] = g.wins[1] = g.losses[0] = g.losses[1] = 0;
+        for (int s = 0; s < 2; ++s) g.server_wins[s] = g.server_losses[s] = 0;
         set_text(inst.log.input, "abcd");
         move_left(inst.log.input);
         move_left(inst.log.input);

@@ -1,10 +1,9 @@
 // The comparison of two instances covers the whole game record. At every
 // point of a game (the first-player choice, the deployment, play and the
-// result after a game over), every byte of the live game, of each
-// restorable undo snapshot and of the random sequence's state is either
-// compared (a change of it alone makes two agreeing instances differ, and
-// their digests too) or lies in one of the parts that the comparison
-// lists as ignored there (a change of those is never noticed).
+// result after a game over), every byte of the live game from where the
+// comparison begins there (the whole record, or the session part between
+// games) and of each restorable undo snapshot is compared: a change of it
+// alone makes two agreeing instances differ, and their digests too.
 #include "rules/lockstep.h"
 
 #include <gtest/gtest.h>
@@ -48,21 +47,19 @@ protected:
         return seen;
     }
 
-    // Every byte of g (the client's live game or one of its snapshots).
+    // Every byte of g (the client's live game or one of its snapshots):
+    // those from where the comparison begins are each noticed, those
+    // before it are not.
     void walk(const char* what, GameState& g) {
         SCOPED_TRACE(what);
         auto* bytes = reinterpret_cast<unsigned char*>(&g);
-        std::vector<bool> ignored(sizeof(GameState));
-        for (const LocalPart& part : lockstep_ignored_parts(g)) {
-            ASSERT_LE(part.offset + part.size, sizeof(GameState)) << part.why;
-            for (size_t i = part.offset; i < part.offset + part.size; ++i) ignored[i] = true;
-            EXPECT_FALSE(noticed(bytes + part.offset, part.size))
-                << "listed as ignored, but compared: " << part.why << " at " << lockstep_field_name(g, part.offset);
-        }
+        const size_t from = lockstep_compared_from(g);
+        ASSERT_TRUE(from == 0 || from == SESSION_PART_OFFSET) << from;
+        if (from > 0) EXPECT_FALSE(noticed(bytes, from)) << "the finished game's board and fight are compared";
         int missed = 0;
-        for (size_t i = 0; i < sizeof(GameState) && missed < 10; ++i) {
-            if (ignored[i] || noticed(bytes + i, 1)) continue;
-            ADD_FAILURE() << lockstep_field_name(g, i) << " is neither compared nor listed as ignored";
+        for (size_t i = from; i < sizeof(GameState) && missed < 10; ++i) {
+            if (noticed(bytes + i, 1)) continue;
+            ADD_FAILURE() << lockstep_field_name(g, i) << " is not compared";
             ++missed;
         }
     }
@@ -70,7 +67,7 @@ protected:
     TwoInstances two;
 };
 
-TEST_F(LockstepComparison, InPlayEveryByteIsComparedOrListed) {
+TEST_F(LockstepComparison, InPlayEveryByteIsCompared) {
     // Past the first fight, with both undo snapshots restorable.
     play_until([](const Instance& inst) {
         const GameState& g = inst.game;
@@ -82,20 +79,13 @@ TEST_F(LockstepComparison, InPlayEveryByteIsComparedOrListed) {
     if (HasFatalFailure()) return;
     ASSERT_EQ(two.difference(), "");
     Instance& client = two.client();
-    // The record holds nothing but what decides the game: in play none of
-    // it is left out, the live game's nor a snapshot's.
-    EXPECT_TRUE(lockstep_ignored_parts(client.game).empty());
-    EXPECT_TRUE(lockstep_ignored_parts(client.snapshots[0]).empty());
+    // The record holds nothing but what decides the game: in play all of
+    // it is compared, the live game's and each snapshot's.
+    EXPECT_EQ(lockstep_compared_from(client.game), 0u);
+    EXPECT_EQ(lockstep_compared_from(client.snapshots[0]), 0u);
     walk("live game", client.game);
     walk("snapshot 0", client.snapshots[0]);
     walk("snapshot 1", client.snapshots[1]);
-    for (size_t i = 0; i < sizeof client.rng; ++i)
-        EXPECT_TRUE(noticed(reinterpret_cast<unsigned char*>(&client.rng) + i, 1)) << "random state byte " << i;
-    // Which instance plays which side.
-    std::swap(client.local_side, client.remote_side);
-    EXPECT_NE(two.difference(), "") << "the sides";
-    std::swap(client.local_side, client.remote_side);
-    EXPECT_EQ(two.difference(), "");
 }
 
 struct StageCase {
@@ -107,7 +97,7 @@ void PrintTo(const StageCase& c, std::ostream* os) { *os << c.name; }
 
 class Stages : public LockstepComparison, public ::testing::WithParamInterface<StageCase> {};
 
-TEST_P(Stages, EveryByteIsComparedOrListed) {
+TEST_P(Stages, EveryByteFromTheComparedPartIsCompared) {
     const auto reached = GetParam().reached;
     play_until([reached](const Instance& inst) { return reached(inst.game); });
     if (HasFatalFailure()) return;
@@ -115,13 +105,15 @@ TEST_P(Stages, EveryByteIsComparedOrListed) {
     walk("live game", two.client().game);
 }
 
-// Each point of a game where the comparison looks at less than in play;
-// after a game over also how that game ended.
+// Each point of a game between games (the session part is compared) and
+// the deployment (compared whole, as in play).
 INSTANTIATE_TEST_SUITE_P(
     Points, Stages,
     ::testing::Values(
         StageCase{"first_player_choice_after_a_game",
-                  [](const GameState& g) { return g.phase == PHASE_FIRST_PLAYER && g.wins[0] + g.wins[1] + g.losses[0] + g.losses[1] > 0; }},
+                  [](const GameState& g) {
+                      return g.phase == PHASE_FIRST_PLAYER && games_won_by_side(g, 0) + games_won_by_side(g, 1) > 0;
+                  }},
         StageCase{"deployment_with_a_piece_placed",
                   [](const GameState& g) { return g.phase == PHASE_DEPLOYMENT && g.to_deploy[0] + g.to_deploy[1] < 17; }},
         StageCase{"result_after_a_game_over",

@@ -619,9 +619,12 @@ TEST_F(LockstepGames, EachWayToWinCountsOnceAndTheNextChoiceFollows) {
         const int loser = 1 - c.winner;
         ASSERT_EQ(game(0).phase, PHASE_RESULT);
         ASSERT_EQ(game(0).after_ack, AFTER_ACK_NEW_CHOICE);
-        EXPECT_EQ(game(c.winner).wins[c.winner], 1);
-        EXPECT_EQ(game(loser).losses[loser], 1);
-        EXPECT_EQ(game(c.winner).wins[loser] + game(c.winner).losses[0] + game(c.winner).losses[1], 0);
+        const bool winner_serves = on(c.winner).is_server;
+        EXPECT_EQ(tally_wins(game(c.winner), winner_serves, c.winner), 1);
+        EXPECT_EQ(tally_losses(game(loser), on(loser).is_server, loser), 1);
+        EXPECT_EQ(tally_wins(game(c.winner), winner_serves, loser) + tally_losses(game(c.winner), winner_serves, 0) +
+                      tally_losses(game(c.winner), winner_serves, 1),
+                  0);
         EXPECT_EQ(act(loser, Click::line("concede")), Lines{}) << "a decided game cannot be conceded";
         EXPECT_EQ(act(c.winner, Click::nothing()), Lines{"c"});
         EXPECT_EQ(act(c.winner, Click::nothing()), Lines{}) << "one acknowledgement per player";

@@ -107,7 +107,7 @@ public:
         s.card_back_shown = 0;
         g.card_returned = 0;
         g.to_deploy[0] = g.to_deploy[1] = 9;
-        g.wins[0] = g.wins[1] = g.losses[0] = g.losses[1] = 0;
+        for (int s = 0; s < 2; ++s) g.server_wins[s] = g.server_losses[s] = 0;
         sent.clear();
     }
     // Side 0's attacker engaged with side 1's defender in region, at the
@@ -142,9 +142,9 @@ struct DispatchCase {
 TEST_F(Receiver, EveryMessageIsBuiltAndAppliedWithItsFields) {
     const DispatchCase cases[] = {
         {BUILD(send_choose_first_player(2)), "P 2", 1, [](Receiver& r) { begin_first_player_choice(r.g); },
-         [](const GameState& g, const Instance&) {
-             EXPECT_EQ(g.side_choice[0], 2);
-             EXPECT_EQ(g.side_choice[1], -1);
+         [](const GameState& g, const Instance& inst) {
+             EXPECT_EQ(g.tokens[1 - role_of(inst.is_server)], 2) << "the peer's token";
+             EXPECT_EQ(g.tokens[role_of(inst.is_server)], -1);
          }},
         // The server sends the side the client is to play, whatever it played before.
         {BUILD((sender.remote_side = 0, send_new_game(sender.game))), "G 0 517", 1,
@@ -364,7 +364,7 @@ TEST_F(Receiver, EveryMessageIsBuiltAndAppliedWithItsFields) {
          [](const GameState& g, const Instance& inst) {
              EXPECT_EQ(g.phase, PHASE_RESULT);
              EXPECT_EQ(g.after_ack, AFTER_ACK_NEW_CHOICE);
-             EXPECT_EQ(g.wins[0], 1);
+             EXPECT_EQ(tally_wins(g, inst.is_server, 0), 1);
              EXPECT_EQ(g.pieces[12].place, -1);
              EXPECT_STREQ(line_before_newest(inst), "peer conceded");
              // Then how the game ended, as the peer's screen tells it.
@@ -375,7 +375,7 @@ TEST_F(Receiver, EveryMessageIsBuiltAndAppliedWithItsFields) {
              EXPECT_STREQ(newest_line(inst), status_text(g));
              EXPECT_STREQ(newest_line(inst), "status 0");
          }},
-        {BUILD(send_score_request()), "$", 0, [](Receiver& r) { r.g.wins[1] = 2; },
+        {BUILD(send_score_request()), "$", 0, [](Receiver& r) { count_result(r.g, r.inst.is_server, 1, true, 2); },
          [](const GameState&, const Instance& inst) { EXPECT_STREQ(newest_line(inst), "2 0 2 0 0 0 2 0 2"); }},
         {BUILD(send_chat("hello")), "! hello", 0, [](Receiver&) {},
          [](const GameState&, const Instance& inst) {
@@ -428,7 +428,7 @@ TEST_F(Receiver, ChatIsCutTo149Characters) {
 TEST_F(Receiver, TokenThatStartsAGameOnTheServer) {
     reset(1);
     inst.is_server = true;
-    g.game_seed = 300;
+    inst.own_seed = 300;
     begin_first_player_choice(g);
     choose_first_player(g, 1, BUTTON_TOKEN_SECOND);
     sent.clear();
@@ -587,7 +587,7 @@ TEST_F(Receiver, AConcessionAfterTheGameIsOverOnlyMarksItConceded) {
     g.phase = PHASE_RESULT;
     g.after_ack = AFTER_ACK_NEW_CHOICE;
     g.winner = 0;
-    g.wins[0] = 1;
+    count_result(g, inst.is_server, 0, true, 1);
     Snapshot expected(inst);
     expected.game.conceded = 1;
     EXPECT_EQ(apply_peer_message(g, "V"), MessageResult::Ignored);
@@ -774,7 +774,7 @@ TEST_F(Crossing, MoveCrossingAConcession) {
             put_pieces(g, 13, {4});
             put_pieces(g, 3, {9});
             put_pieces(g, 2, {12});
-            g.wins[0] = g.wins[1] = g.losses[0] = g.losses[1] = 0;
+            for (int s = 0; s < 2; ++s) g.server_wins[s] = g.server_losses[s] = 0;
             g.side_done[0] = g.side_done[1] = 0;
         });
         queue[0].clear();
@@ -786,9 +786,9 @@ TEST_F(Crossing, MoveCrossingAConcession) {
         if (move_arrives_first) deliver(1);
         local(1, [](GameState&, Instance&) { cmd_concede(); });
         deliver_all();
-        EXPECT_EQ(game(0).wins[0], 1);
-        EXPECT_EQ(game(1).losses[1], 1);
-        EXPECT_EQ(game(1).losses[1] + game(1).wins[0] + game(1).wins[1] + game(1).losses[0], 1);
+        EXPECT_EQ(tally_wins(game(0), on(0).is_server, 0), 1);
+        EXPECT_EQ(tally_losses(game(1), on(1).is_server, 1), 1);
+        EXPECT_EQ(games_won_by_side(game(1), 0) + games_won_by_side(game(1), 1), 1);
         EXPECT_EQ(game(0).phase, PHASE_RESULT);
         EXPECT_EQ(game(1).phase, PHASE_RESULT);
         acknowledge_click(0);
@@ -815,7 +815,7 @@ TEST_F(Crossing, TwoConcessionsCross) {
     EXPECT_EQ(deliver(1), MessageResult::Ignored);
     for (int s = 0; s < 2; ++s) {
         const GameState& g = game(s);
-        EXPECT_EQ(g.wins[0] + g.wins[1] + g.losses[0] + g.losses[1], 0) << "side " << s;
+        EXPECT_EQ(games_won_by_side(g, 0) + games_won_by_side(g, 1), 0) << "side " << s;
         EXPECT_EQ(g.phase, PHASE_RESULT);
         EXPECT_EQ(g.after_ack, AFTER_ACK_NEW_CHOICE);
     }

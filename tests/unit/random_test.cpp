@@ -25,27 +25,15 @@ TEST(Random, SameSeedSameSequenceOnTwoInstances) {
     traces_enabled = false;
     Instance a, b;
     int draws_a[50], draws_b[50];
-    {
-        ActiveInstance on(a);
-        seed_random(731);
-    }
-    {
-        ActiveInstance on(b);
-        seed_random(5);  // differs, then reseeded alike below
-        random_below(10);
-        seed_random(731);
-    }
+    seed_random(a.game, 731);
+    seed_random(b.game, 5);  // differs, then reseeded alike below
+    random_below(b.game, 10);
+    seed_random(b.game, 731);
     // Interleaved draws: each instance's sequence depends only on its own state.
     for (int i = 0; i < 50; ++i) {
         const int n = 1 + i * 37 % 1024;
-        {
-            ActiveInstance on(a);
-            draws_a[i] = random_below(n);
-        }
-        {
-            ActiveInstance on(b);
-            draws_b[i] = random_below(n);
-        }
+        draws_a[i] = random_below(a.game, n);
+        draws_b[i] = random_below(b.game, n);
         ASSERT_EQ(draws_a[i], draws_b[i]) << "draw " << i;
         ASSERT_GE(draws_a[i], 0);
         ASSERT_LT(draws_a[i], n);
@@ -59,10 +47,10 @@ TEST(Random, TracesAndZeroBound) {
     traces_enabled = true;
 
     testing::internal::CaptureStdout();
-    seed_random(1);
-    const int first = random_below(100);
-    const int zero = random_below(0);
-    seed_random(-3);
+    seed_random(inst.game, 1);
+    const int first = random_below(inst.game, 100);
+    const int zero = random_below(inst.game, 0);
+    seed_random(inst.game, -3);
     const std::string out = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(first, 16838 % 100);
@@ -70,14 +58,16 @@ TEST(Random, TracesAndZeroBound) {
     EXPECT_EQ(out, "Srand:1\nRand...38 (100)\nRand...0 (1)\nSrand:-3\n");
 }
 
-TEST(Random, ClockSeedIsSilentAndChangesOnlyTheActiveInstance) {
+TEST(Random, ClockSeedIsSilentAndChangesOnlyTheActiveInstancesOwnSequence) {
     Instance a, b;
-    b.rng.state = 42;
+    b.own_rng.state = 42;
+    a.game.random_state = 7;
     ActiveInstance on(a);
     testing::internal::CaptureStdout();
     seed_random_from_clock();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(b.rng.state, 42u);
+    EXPECT_EQ(b.own_rng.state, 42u);
+    EXPECT_EQ(a.game.random_state, 7u) << "the shared sequence is not the instance's own";
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::string blind_difference(const Instance& shown, const Instance& blind) {
     if (!same_bytes(shown.game, blind.game)) return "the live record";
     for (int s = 0; s < 2; ++s)
         if (!same_bytes(shown.snapshots[s], blind.snapshots[s])) return "undo snapshot " + std::to_string(s);
-    if (!same_bytes(shown.rng, blind.rng)) return "the random state";
+    if (!same_bytes(shown.own_rng, blind.own_rng)) return "the instance's own random state";
     if (shown.local_side != blind.local_side || shown.selected_piece != blind.selected_piece) return "the sides or the held piece";
     return "";
 }

@@ -31,7 +31,7 @@ TEST(ScriptPlayer, ReachesEveryStageForBothSides) {
             ActiveInstance active(inst);
             uint32_t ms = 1000;
             set_clock_ms(ms);
-            seed_random(1);
+            seed_random(inst.game, 1);
             prepare_game_state(inst.game);
             ASSERT_EQ(load_game_data_file(DRAV_SOURCE_DIR "/assets/drav.dat", inst.scene(), inst.game, game_texts), 0);
             init_game_objects(inst.game);

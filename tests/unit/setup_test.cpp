@@ -78,15 +78,15 @@ TEST(FirstPlayerChoice, ChanceIsDecidedByTheServer) {
             line = l;
             return true;
         };
-        server.rng.state = server_state;
-        client.rng.state = 99;
+        server.own_rng.state = server_state;
+        client.own_rng.state = 99;
         {
             ActiveInstance a(server);
             prepare_game_state(server.game);
             init_game_objects(server.game);
             begin_first_player_choice(server.game);
             EXPECT_FALSE(choose_first_player(server.game, 1, 2));
-            RandomState before = server.rng;
+            RandomState before = server.own_rng;
             const int expected_side = random_next(before) % 2;
             // The caller announces the game the server has just started.
             ASSERT_TRUE(choose_first_player(server.game, 0, 2));
@@ -111,7 +111,7 @@ TEST(FirstPlayerChoice, ChanceIsDecidedByTheServer) {
         }
         EXPECT_EQ(client.local_side, 1 - server.local_side);
         EXPECT_EQ(client.game.game_seed, server.game.game_seed);
-        EXPECT_EQ(client.rng.state, server.rng.state) << "both draw the same sequence from here";
+        EXPECT_EQ(client.game.random_state, server.game.random_state) << "both draw the same sequence from here";
     }
     traces_enabled = traces;
 }
@@ -218,7 +218,7 @@ TEST(AutomaticCompletion, SameOrderOnTwoInstances) {
                 init_game_objects(g);
                 start_new_game(g);
                 g.game_seed = seed;
-                for (int extra = 0; extra < 3 * n; ++extra) random_below(7);
+                for (int extra = 0; extra < 3 * n; ++extra) random_below(g, 7);
                 const int first = side * SIDE_PIECES;
                 const int zone_first = side == 1 ? 1 : 10;
                 const int home = side == 1 ? 0 : 15;

@@ -123,7 +123,7 @@ TEST_F(BoardPosition, CheckGameOverInItsOrderOfRules) {
             SCOPED_TRACE(std::string(c.what) + ", local side " + std::to_string(local));
             play_as(local);
             clear_position(g);
-            g.wins[0] = g.wins[1] = g.losses[0] = g.losses[1] = 0;
+            for (int s = 0; s < 2; ++s) g.server_wins[s] = g.server_losses[s] = 0;
             lay_out(g, c.layout);
             const bool over = check_game_over(g);
             EXPECT_EQ(over, c.winner >= 0);
@@ -134,9 +134,10 @@ TEST_F(BoardPosition, CheckGameOverInItsOrderOfRules) {
             EXPECT_EQ(g.phase, PHASE_RESULT);
             EXPECT_EQ(g.after_ack, AFTER_ACK_NEW_CHOICE);
             EXPECT_EQ(g.side_done[0] + g.side_done[1], 0);
-            EXPECT_EQ(g.wins[local], c.winner == local ? 1 : 0);
-            EXPECT_EQ(g.losses[local], c.winner == local ? 0 : 1);
-            EXPECT_EQ(g.wins[1 - local] + g.losses[1 - local], 0);
+            const bool srv = inst.is_server;
+            EXPECT_EQ(tally_wins(g, srv, local), c.winner == local ? 1 : 0);
+            EXPECT_EQ(tally_losses(g, srv, local), c.winner == local ? 0 : 1);
+            EXPECT_EQ(tally_wins(g, srv, 1 - local) + tally_losses(g, srv, 1 - local), 0);
             for (int p = 0; p < PIECE_COUNT; ++p)
                 if (piece_side(p) != c.winner) {
                     EXPECT_EQ(g.pieces[p].place, -1) << "piece " << p;
@@ -150,7 +151,7 @@ TEST_F(BoardPosition, ConcedeCountsOnceAndEndsTheGameInProgress) {
     lay_out(g, {{3, {9}}, {13, {0}}});
     ASSERT_TRUE(game_in_progress(g));
     concede(g, 1);  // the local player (side 0) gives up
-    EXPECT_EQ(g.losses[0], 1);
+    EXPECT_EQ(tally_losses(g, inst.is_server, 0), 1);
     EXPECT_EQ(g.pieces[0].place, -1);
     EXPECT_EQ(g.pieces[9].place, 3);
     EXPECT_FALSE(game_in_progress(g)) << "a concession now would count a second result";
@@ -194,8 +195,13 @@ TEST_F(Undo, RestoresTheSnapshotAndInvalidatesTheOther) {
     move_piece(g, 0, 10, 0);
     ASSERT_EQ(g.current_side, 1);
     inst.selected_piece = 10;
+    // Draws made since the snapshot are not taken back: the sequence goes
+    // on from where it is, as on the peer's screen.
+    inst.snapshots[0].random_state = 11;
+    g.random_state = 77;
     ASSERT_TRUE(undo_available(g, 0));
     apply_undo(g, 0);
+    EXPECT_EQ(g.random_state, 77u);
     EXPECT_EQ(g.current_side, 0);
     EXPECT_EQ(g.pieces[0].place, 13);
     EXPECT_EQ(g.regions[10].count, 0);
@@ -232,10 +238,10 @@ TEST_F(Undo, AfterGameOverRestoresTheCounters) {
     ASSERT_TRUE(can_move_to(g, 0, 0));
     move_piece(g, 0, 0, 0);
     ASSERT_EQ(g.phase, PHASE_RESULT);
-    ASSERT_EQ(g.wins[0], 1);
+    ASSERT_EQ(tally_wins(g, inst.is_server, 0), 1);
     EXPECT_TRUE(undo_available(g, 0));
     apply_undo(g, 0);
-    EXPECT_EQ(g.wins[0], 0);
+    EXPECT_EQ(tally_wins(g, inst.is_server, 0), 0);
     EXPECT_EQ(g.phase, PHASE_TURN);
     EXPECT_EQ(g.pieces[0].place, 1);
     EXPECT_EQ(g.pieces[9].place, 3);
@@ -275,10 +281,11 @@ TEST_F(BoardPosition, StatusTextFollowsWhetherTheLocalPlayerMayAct) {
     EXPECT_STREQ(status_text(g), "status 8");
     play_as(1);
     g.phase = PHASE_FIRST_PLAYER;
-    g.side_choice[0] = 2;
-    g.side_choice[1] = -1;
+    const int own = role_of(inst.is_server);
+    g.tokens[1 - own] = 2;
+    g.tokens[own] = -1;
     EXPECT_STREQ(status_text(g), "status 20");
-    g.side_choice[1] = 0;
+    g.tokens[own] = 0;
     EXPECT_STREQ(status_text(g), "status 21");
     g.phase = 12;
     EXPECT_STREQ(status_text(g), "") << "no text past the table";
@@ -328,16 +335,20 @@ TEST(ScoreFormat, OnlyNineIntegerConversionsAreFilledIn) {
 }
 
 TEST_F(BoardPosition, ScoreTextWithAValidAndAnInvalidFormat) {
-    g.wins[0] = 3;
-    g.losses[0] = 1;
-    g.wins[1] = 2;
-    g.losses[1] = 4;
+    // The server won 3 and lost 1 as side 0, won 2 and lost 4 as side 1.
+    g.server_wins[0] = 3;
+    g.server_losses[0] = 1;
+    g.server_wins[1] = 2;
+    g.server_losses[1] = 4;
     set_text(game_texts.score_format, "%d-%d of %d | side 0: %d-%d of %d | side 1: %d-%d of %d");
-    EXPECT_STREQ(score_text(g), "5-5 of 10 | side 0: 3-1 of 4 | side 1: 2-4 of 6");
+    EXPECT_STREQ(score_text(g, true), "5-5 of 10 | side 0: 3-1 of 4 | side 1: 2-4 of 6");
+    // The same games on the client's screen: its wins as side 0 are the
+    // server's losses as side 1, and so on.
+    EXPECT_STREQ(score_text(g, false), "5-5 of 10 | side 0: 4-2 of 6 | side 1: 1-3 of 4");
     set_text(game_texts.score_format, "%s won %d");
-    EXPECT_STREQ(score_text(g), "%s won %d") << "shown as it stands";
+    EXPECT_STREQ(score_text(g, true), "%s won %d") << "shown as it stands";
     set_text(game_texts.score_format, "%99999d%d%d%d%d%d%d%d%d");
-    EXPECT_EQ(std::strlen(score_text(g)), static_cast<size_t>(SCORE_TEXT_SIZE - 1)) << "cut, never overrun";
+    EXPECT_EQ(std::strlen(score_text(g, true)), static_cast<size_t>(SCORE_TEXT_SIZE - 1)) << "cut, never overrun";
 }
 
 // ---- a whole game -------------------------------------------------------------
@@ -405,14 +416,14 @@ TEST_F(BoardPosition, ScriptedGame) {
 
     EXPECT_EQ(g.phase, PHASE_RESULT);
     EXPECT_EQ(g.after_ack, AFTER_ACK_NEW_CHOICE);
-    EXPECT_EQ(g.wins[0], 1);
+    EXPECT_EQ(tally_wins(g, inst.is_server, 0), 1);
     EXPECT_FALSE(game_in_progress(g));
     acknowledge(g, 0);
     acknowledge(g, 1);
     EXPECT_EQ(g.phase, PHASE_FIRST_PLAYER);
-    EXPECT_EQ(g.side_choice[1], -1);
+    EXPECT_EQ(g.tokens[ROLE_SERVER], -1);
     set_text(game_texts.score_format, "%d %d %d %d %d %d %d %d %d");
-    EXPECT_STREQ(score_text(g), "1 0 1 1 0 1 0 0 0");
+    EXPECT_STREQ(score_text(g, inst.is_server), "1 0 1 1 0 1 0 0 0");
 }
 
 }  // namespace
