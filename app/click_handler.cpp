@@ -2,6 +2,7 @@
 
 #include "app/board_marks.h"
 #include "app/event_log.h"
+#include "net/session_check.h"
 #include "app/game_clock.h"
 #include "app/instance.h"
 #include "app/message_log.h"
@@ -369,6 +370,7 @@ void handle_click(GameState& g, int button, const Picks& picks) {
     if (inst.lines_sent - sent_before > kept_lines) withdraw_own_undo_request(inst);
     if (inst.lines_sent != sent_before) clear_peer_move(inst);
     tell_game_events(inst);
+    check_sync_points(inst);
 }
 
 // A game message of the peer does not end the hold: it may have crossed

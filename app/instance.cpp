@@ -48,7 +48,8 @@ Instance::Instance(const Instance& other)
       toggle_fullscreen(other.toggle_fullscreen),
       exit_program(other.exit_program),
       redraw_requests(other.redraw_requests),
-      lines_sent(other.lines_sent) {
+      lines_sent(other.lines_sent),
+      session(other.session) {
     for (int i = 0; i < PIECE_COUNT; ++i) draw_order[i] = other.draw_order[i];
     if (other.show_report) show_report = [this](const SceneReport& r) { show_scene_report(*this, r); };
 }
@@ -90,6 +91,7 @@ void request_redraw() {
 bool send_line(const char* line) {
     Instance& inst = instance();
     ++inst.lines_sent;
+    note_line_sent(inst.session, line);
     if (!inst.send_line) return false;
     return inst.send_line(line);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/message_log.h"
+#include "app/peer_session.h"
 #include "app/random.h"
 #include "rules/game_events.h"
 #include "rules/game_state.h"
@@ -70,6 +71,7 @@ struct Instance {
 
     int redraw_requests = 0;     // counted by request_redraw()
     int lines_sent = 0;          // counted by send_line()
+    PeerSession session;         // the session with the peer beyond the game (net/session_check.h)
 
     Instance();
     ~Instance();

@@ -20,6 +20,7 @@
 #include "data/game_data.h"
 #include "net/connection_asio.h"
 #include "net/connection_screen_sdl.h"
+#include "net/session_check.h"
 #include "rules/game_state.h"
 #include "rules/setup.h"
 #include "scene/pictures_sdl.h"
@@ -118,6 +119,7 @@ int game_main(int argc, char** argv) {
     run_connection_screen();
     inst.local_side = inst.is_server ? 1 : 0;
     inst.remote_side = 1 - inst.local_side;
+    announce_extensions();
 
     set_projection(display.window_width, display.window_height);
     request_redraw();

@@ -36,30 +36,6 @@ double median_ns(int rounds, int calls, const std::function<void()>& call) {
     return per_call[per_call.size() / 2];
 }
 
-// Plays up to `moves` moves, each by the side to move: its first piece
-// that can move, into the first region it may enter, every line delivered.
-// Returns the moves made.
-int play_moves(TwoInstances& t, int moves) {
-    for (int m = 0; m < moves; ++m) {
-        Instance& mover = t.side(t.server().game.current_side);
-        bool moved = false;
-        for (const Click& first : TwoInstances::all_clicks()) {
-            if (first.target != Click::PIECE) continue;
-            t.begin_trials(mover);
-            for (int r = 0; r < REGION_COUNT && !moved; ++r) {
-                if (t.trial_after_selecting(first.index, Click::region(r)).empty()) continue;
-                t.click_piece(mover, first.index);
-                t.click_region(mover, r);
-                t.deliver_all();
-                moved = true;
-            }
-            if (moved) break;
-        }
-        if (!moved) return m;
-    }
-    return moves;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,7 +53,7 @@ int main(int argc, char** argv) {
     t.choose_tokens(1, 0);
     t.deploy_and_ready(0);
     t.deploy_and_ready(1);
-    const int moves = play_moves(t, 4);
+    const int moves = t.play_first_moves(4);
     const std::string difference = t.difference();
     if (!difference.empty()) {
         std::fprintf(stderr, "the two instances differ: %s\n", difference.c_str());

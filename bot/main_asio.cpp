@@ -21,6 +21,7 @@
 #include "bot/decision_times.h"
 #include "data/game_data.h"
 #include "net/connection_asio.h"
+#include "net/session_check.h"
 #include "net/protocol.h"
 #include "rules/setup.h"
 
@@ -40,6 +41,9 @@ void nap(int microseconds) { std::this_thread::sleep_for(std::chrono::microsecon
 void print_summary() {
     std::printf("Games: %d, won by side 0: %d, won by side 1: %d, picks: %d, refused: %d\n", bot.games_finished,
                 bot.wins[0], bot.wins[1], bot.picks_made, bot.picks_refused);
+    const Instance& inst = instance();
+    std::printf("Digests compared with the peer's: %d, differing: %d\n", inst.session.digests_compared,
+                inst.session.divergences);
     char times[200];
     format_decision_times("Decision times", decision_times, times, sizeof times);
     std::puts(times);
@@ -53,17 +57,19 @@ void print_summary() {
     std::exit(status);
 }
 
-// Every line sent and received also goes into the player's running digest.
+// Every line of the game's protocol sent and received also goes into the
+// player's running digest (the extension lines are the session's, not the
+// game's).
 void wire_hooks(Instance& inst, Connection& c) {
     inst.send_line = [&c, &inst](const char* line) {
-        bot_line_applied(bot, inst.is_server, line);
+        if (!is_extension_line(line)) bot_line_applied(bot, inst.is_server, line);
         return send_message(c, line);
     };
     inst.receive_line = [&c, &inst](char* buffer, int size) {
         const bool got = receive_message(c, buffer, size);
         if (got) {
             line_arrived = true;
-            bot_line_applied(bot, !inst.is_server, buffer);
+            if (!is_extension_line(buffer)) bot_line_applied(bot, !inst.is_server, buffer);
         }
         return got;
     };
@@ -129,6 +135,7 @@ int main(int argc, char** argv) {
     if (!connect_to_peer(connection, options)) return 2;
     inst.local_side = inst.is_server ? 1 : 0;
     inst.remote_side = 1 - inst.local_side;
+    announce_extensions();
     init_game_objects(inst.game);
     begin_first_player_choice(inst.game);
     start_bot_player(bot, options.settings, inst, game_clock.update());

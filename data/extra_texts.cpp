@@ -43,6 +43,7 @@ const ExtraTextInfo INFO[EXTRA_TEXTS] = {
     {"end_you_won", "You won.", nullptr},
     {"end_you_lost", "You lost.", nullptr},
     {"concede_after_result", "Not now: you can concede once your opponent has also clicked to go on.", nullptr},
+    {"divergence", "Your game and your opponent's no longer agree. What happened is written to %s.", "s"},
 };
 
 }  // namespace

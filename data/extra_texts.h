@@ -58,6 +58,7 @@ enum ExtraText : int {
     TEXT_END_YOU_WON,
     TEXT_END_YOU_LOST,
     TEXT_CONCEDE_AFTER_RESULT,   // a concession refused until the peer goes on too
+    TEXT_DIVERGENCE,             // s: the two games differ; the report's file
     EXTRA_TEXTS
 };
 

@@ -12,6 +12,7 @@
 #include "data/game_data.h"
 #include "net/message_fields.h"
 #include "net/peer_checks.h"
+#include "net/session_check.h"
 #include "rules/board.h"
 #include "rules/combat.h"
 #include "rules/setup.h"
@@ -289,10 +290,13 @@ MessageResult apply_checked_message(GameState& g, const char* line) {
 
 MessageResult apply_peer_message(GameState& g, const char* line) {
     Instance& inst = instance();
+    note_line_received(inst.session, line);
+    if (&g == &inst.game && handle_extension_line(inst, line)) return MessageResult::Extension;
     const PiecePlaces before = piece_places(g);
     const MessageResult result = apply_checked_message(g, line);
     if (result == MessageResult::Applied && &g == &inst.game) note_peer_move(inst, before);
     tell_game_events(inst);
+    if (&g == &inst.game) check_sync_points(inst);
     return result;
 }
 

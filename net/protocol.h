@@ -59,6 +59,7 @@ enum class MessageResult {
     Unknown,    // unknown letter: "WARNING!!! Unandled message" printed
     Illegal,    // a rule action the peer could not have sent in the present state: dropped with a warning
     NoLine,     // nothing was received
+    Extension,  // a line of the protocol's extensions, handled by net/session_check.h
 };
 
 // Game messages are the letters of rule actions: A C E G H K M P R S V W X

@@ -19,6 +19,8 @@ void report_fight(const FightEvent& fight) {
     report(e);
 }
 
+void report_sync_point() { ++instance().events.sync_points; }
+
 void report_game_over(const GameOverEvent& game_over) {
     GameEvent e{};
     e.kind = EVENT_GAME_OVER;

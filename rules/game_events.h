@@ -70,8 +70,14 @@ constexpr int MAX_PENDING_EVENTS = 8;
 struct GameEvents {
     GameEvent items[MAX_PENDING_EVENTS];
     int count = 0;
+    // Points where both games must agree once both have handled the same
+    // lines: a new game set up (after the first-player choice) and every
+    // turn begun. Counted, never reset; the session check compares the
+    // records there (net/session_check.h).
+    int sync_points = 0;
 };
 
 // Appends to the active instance's list.
 void report_fight(const FightEvent& fight);
 void report_game_over(const GameOverEvent& game_over);
+void report_sync_point();

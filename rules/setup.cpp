@@ -7,6 +7,7 @@
 #include "app/trace.h"
 #include "rules/board.h"
 #include "rules/combat.h"
+#include "rules/game_events.h"
 #include "rules/roles.h"
 #include "rules/scene_reports.h"
 #include "rules/turns.h"
@@ -171,6 +172,7 @@ void start_new_game(GameState& g) {
     hide_all_pieces(g);
     g.side_done[0] = g.side_done[1] = 0;
     refresh_turn_cursor(g);
+    report_sync_point();
 }
 
 void reseed_game_rng(GameState& g, int draws) {

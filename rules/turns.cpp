@@ -76,6 +76,7 @@ void end_turn(GameState& g) {
     inst.snapshots[g.current_side] = g;
     report_to_scene(SceneReportKind::SNAPSHOT_TAKEN, g.current_side);
     refresh_turn_cursor(g);
+    report_sync_point();
 }
 
 bool check_game_over(GameState& g) {

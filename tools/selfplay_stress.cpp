@@ -4,7 +4,7 @@
 // tests/support/selfplay.h for what is checked and when).
 //
 //   selfplay_stress [--games N] [--seed S[,S...]] [--delivery in-order|concurrent|both]
-//                   [--no-undo] [--games-per-session N] [--max-actions N]
+//                   [--no-undo] [--extensions] [--games-per-session N] [--max-actions N]
 //                   [--session K] [--allow-divergences N]
 //
 // --games N     complete games per delivery mode and seed (default 1000)
@@ -12,6 +12,9 @@
 //               from session_seed(S, k)
 // --session K   plays only session K of the run (to look at a failure
 //               again; one seed)
+// --extensions  both instances announce the protocol's extensions and
+//               compare digests of their games at every sync point; a
+//               digest that differs while the games agree fails the run
 //
 // Prints the figures of each run and mode and the first failures with the
 // events that led to them. Exit status 0 when no invariant broke, no game
@@ -43,7 +46,7 @@ struct Run {
 void usage() {
     std::fprintf(stderr,
                  "usage: selfplay_stress [--games N] [--seed S[,S...]] [--delivery in-order|concurrent|both]\n"
-                 "                       [--no-undo] [--games-per-session N] [--max-actions N]\n"
+                 "                       [--no-undo] [--extensions] [--games-per-session N] [--max-actions N]\n"
                  "                       [--session K] [--allow-divergences N]\n");
 }
 
@@ -79,6 +82,10 @@ bool parse(int argc, char** argv, Run& run) {
         long n = 0;
         if (arg == "--no-undo") {
             run.options.undo_requests = false;
+            continue;
+        }
+        if (arg == "--extensions") {
+            run.options.extensions = true;
             continue;
         }
         if (!value) return false;
@@ -139,7 +146,8 @@ bool run_and_report(const Run& run, uint64_t seed, Delivery delivery) {
     if (delivery == Delivery::CONCURRENT && f.divergence_kinds.count(UNDO_ANSWER_AFTER_THE_HOLD))
         known = f.divergence_kinds.at(UNDO_ANSWER_AFTER_THE_HOLD);
     const long other = f.divergences - known;
-    return !(f.invariant_failures || f.stuck || f.dropped_in_order || other > 0 || known > run.allow_divergences);
+    return !(f.invariant_failures || f.stuck || f.dropped_in_order || f.false_alarms || other > 0 ||
+             known > run.allow_divergences);
 }
 
 }  // namespace

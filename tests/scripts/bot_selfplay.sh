@@ -49,6 +49,9 @@ run() {
     n=$(wc -l < "$work/$tag.$role.digests")
     [ "$n" -eq $games ] || fail "$tag: the $role finished $n of $games games"
     grep -q 'refused: 0$' "$work/$tag.$role" || fail "$tag: the $role chose a pick the game did not act on"
+    # Both announced the divergence check: digests were compared, all alike.
+    grep -q '^Digests compared with the peer.s: [1-9][0-9]*, differing: 0$' "$work/$tag.$role" ||
+      fail "$tag: the $role's digest check: $(grep '^Digests' "$work/$tag.$role")"
   done
   shown=$(sed -n 's/^\([^ ]*\) (from .*) wants to play\.\.\.$/\1/p' "$work/$tag.server")
   [ "$shown" = "$client_shown" ] || fail "$tag: the server shows the client as '$shown', not '$client_shown'"

@@ -1,10 +1,14 @@
 #include "tests/support/selfplay.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <deque>
 #include <set>
 #include <sstream>
 
 #include "net/protocol.h"
+#include "net/session_check.h"
 #include "rules/invariants.h"
 #include "rules/lockstep.h"
 
@@ -21,6 +25,27 @@ const char* const UNDO_ANSWER_AFTER_THE_HOLD = "an undo answer arriving after th
 
 namespace {
 
+// Divergence reports of the run go to a temporary directory of its own,
+// never to the user's data directory; it is removed at the end unless a
+// report was written there.
+struct ReportDirectory {
+    std::string dir;
+    ~ReportDirectory() {
+        if (dir.empty()) return;
+        rmdir((dir + "/dravolinth").c_str());
+        rmdir(dir.c_str());
+    }
+};
+
+void use_report_directory() {
+    static ReportDirectory reports;
+    if (!reports.dir.empty()) return;
+    char pattern[] = "/tmp/drav-selfplay-XXXXXX";
+    if (!mkdtemp(pattern)) return;
+    reports.dir = pattern;
+    setenv("XDG_DATA_HOME", reports.dir.c_str(), 1);
+}
+
 class Session {
 public:
     Session(uint64_t seed, const SelfPlayOptions& options)
@@ -28,6 +53,13 @@ public:
         two_.start();
         // A game seed of the session's own, which the server sends in "G".
         two_.server().own_seed = static_cast<int>(seed % 1024);
+        if (options.extensions) {
+            use_report_directory();
+            for (Instance* inst : {&two_.server(), &two_.client()}) {
+                const ActiveInstance active(*inst);
+                announce_extensions();
+            }
+        }
     }
 
     SelfPlayFigures run() {
@@ -38,6 +70,7 @@ public:
         }
         for (const std::string& line : two_.transcript())
             if (line.size() > 2) ++figures_.sent[line[2]];
+        figures_.digests_compared = server().session.digests_compared + client().session.digests_compared;
         return figures_;
     }
 
@@ -90,6 +123,10 @@ private:
         if (failed_ || !quiet()) return;
         ++figures_.comparisons;
         const std::string diff = two_.difference();
+        if (diff.empty() && digest_flagged_) {
+            fail(figures_.false_alarms, "the digests differed, yet the games agree");
+            return;
+        }
         if (diff.empty()) {
             agreed_mark_ = two_.transcript().size();
             acted_after_hold_ = false;
@@ -135,8 +172,17 @@ private:
         // In order, a line is dropped only by design: the server drops the
         // client's undo request when its own is pending (its own wins).
         const bool by_design = result == MessageResult::Ignored && line == "u" && to.is_server;
-        if (result != MessageResult::Applied && !by_design && options_.delivery == Delivery::IN_ORDER)
+        const bool extension = result == MessageResult::Extension;
+        if (result != MessageResult::Applied && !by_design && !extension && options_.delivery == Delivery::IN_ORDER)
             fail(figures_.dropped_in_order, std::string(tag(to)) + " dropped a line sent in order: " + line);
+        // A difference of digests is only told: the comparison below judges
+        // the games. Found while the games agree, it is a false alarm.
+        if (to.session.divergences > digest_divergences_seen_[&to == &server() ? 0 : 1]) {
+            digest_divergences_seen_[&to == &server() ? 0 : 1] = to.session.divergences;
+            ++figures_.digest_divergences;
+            digest_flagged_ = true;
+            note(std::string("   ") + tag(to) + " found the digests of the two games differ");
+        }
         compare_if_quiet();
         return true;
     }
@@ -312,6 +358,8 @@ private:
     int game_number_ = 0;
     int game_actions_ = 0;
     bool failed_ = false;
+    bool digest_flagged_ = false;          // a digest differed since the games last agreed
+    int digest_divergences_seen_[2] = {0, 0};  // each instance's count of differing digests
 };
 
 }  // namespace
@@ -327,6 +375,9 @@ void SelfPlayFigures::add(const SelfPlayFigures& o) {
     lines += o.lines;
     comparisons += o.comparisons;
     divergences += o.divergences;
+    digests_compared += o.digests_compared;
+    digest_divergences += o.digest_divergences;
+    false_alarms += o.false_alarms;
     invariant_failures += o.invariant_failures;
     dropped_in_order += o.dropped_in_order;
     stuck += o.stuck;
@@ -351,8 +402,11 @@ std::string SelfPlayFigures::summary() const {
         << "lines dropped as stale " << dropped_stale << ", refused as illegal " << dropped_illegal
         << ", double clicks " << double_clicks << "\n"
         << "games with an accepted undo " << games_with_undo << ", conceded " << games_conceded
-        << " (" << no_move_left << " by a side without a move)\n"
-        << "lines sent:";
+        << " (" << no_move_left << " by a side without a move)\n";
+    if (digests_compared > 0 || digest_divergences > 0)
+        out << "digests compared " << digests_compared << ", differing " << digest_divergences << ", false alarms "
+            << false_alarms << "\n";
+    out << "lines sent:";
     for (const auto& s : sent) out << " " << s.first << "=" << s.second;
     for (const auto& d : divergence_kinds) out << "\n  divergences, " << d.first << ": " << d.second;
     return out.str();

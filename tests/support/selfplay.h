@@ -61,6 +61,11 @@ struct SelfPlayOptions {
     int max_actions = 600;
     // The number of session events kept for a report.
     size_t report_events = 60;
+    // Both instances announce the protocol's extensions first, so they
+    // exchange digests at every sync point (net/session_check.h); a digest
+    // that differs counts as a divergence. Reports go to a directory of
+    // the run's own ($XDG_DATA_HOME is set to it).
+    bool extensions = false;
     // How a delivered line is applied; empty = the real dispatcher. Tests
     // put a faulty one here to see that faults are found.
     std::function<MessageResult(GameState&, const std::string&)> receiver;
@@ -73,6 +78,9 @@ struct SelfPlayFigures {
     long lines = 0;                // lines delivered
     long comparisons = 0;          // lockstep comparisons made
     long divergences = 0;          // games in which the two instances parted
+    long digests_compared = 0;     // with extensions: the peer's digests compared
+    long digest_divergences = 0;   // of those, the ones that differed
+    long false_alarms = 0;         // digests that differed while the games agreed
     long invariant_failures = 0;
     long stuck = 0;                // games that could not go on
     long dropped_in_order = 0;     // in-order lines a receiver dropped (not by design)

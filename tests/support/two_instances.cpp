@@ -358,3 +358,24 @@ std::string faces_unlike_facts(const Instance& inst) {
     }
     return unlike;
 }
+
+int TwoInstances::play_first_moves(int moves) {
+    for (int m = 0; m < moves; ++m) {
+        Instance& mover = side(server().game.current_side);
+        bool moved = false;
+        for (const Click& first : all_clicks()) {
+            if (first.target != Click::PIECE) continue;
+            begin_trials(mover);
+            for (int r = 0; r < REGION_COUNT && !moved; ++r) {
+                if (trial_after_selecting(first.index, Click::region(r)).empty()) continue;
+                click_piece(mover, first.index);
+                click_region(mover, r);
+                deliver_all();
+                moved = true;
+            }
+            if (moved) break;
+        }
+        if (!moved) return m;
+    }
+    return moves;
+}

@@ -1,0 +1,36 @@
+// What one instance knows of the session with its peer beyond the game:
+// whether both speak the protocol's extensions, how many lines of the
+// game's protocol each way it has sent and handled, and the session's
+// lines for a divergence report.
+//
+// Plain per-instance data; net/session_check.h keeps it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+// The most lines of the session kept for a divergence report (the newest).
+constexpr size_t SESSION_TRANSCRIPT_LINES = 20000;
+
+struct PeerSession {
+    bool announced = false;       // this instance announced the extensions
+    bool peer_checks = false;     // the peer announced the divergence check
+    int lines_sent = 0;           // lines of the game's protocol sent (extension lines not counted)
+    int lines_handled = 0;        // the peer's lines of the game's protocol handled, whatever came of them
+    int sync_points_seen = 0;     // the rules' sync points already checked (GameEvents::sync_points)
+    int digests_compared = 0;     // the peer's digests compared with this game
+    int divergences = 0;          // of those, how many differed
+    std::string last_report;      // the file of the last divergence report, "" none
+    std::deque<std::string> transcript;  // "> line" sent, "< line" received
+};
+
+// The letters of the extension lines: no conforming peer acts on them (it
+// prints its warning for an unknown letter and changes nothing).
+constexpr char EXTENSIONS_LETTER = '&';  // "& dravolinth-extensions FEATURE..."
+constexpr char DIGEST_LETTER = '#';      // "# SENT HANDLED DIGEST"
+
+bool is_extension_line(const char* line);
+// Counts a line of the game's protocol and keeps every line for a report.
+void note_line_sent(PeerSession& session, const char* line);
+void note_line_received(PeerSession& session, const char* line);

@@ -1,0 +1,141 @@
+#include "net/session_check.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "app/instance.h"
+#include "app/trace.h"
+#include "data/game_texts.h"
+#include "rules/lockstep.h"
+
+namespace {
+
+// Makes dir and its parents; true when it exists afterwards.
+bool make_dirs(const std::string& dir) {
+    for (size_t at = 1; at <= dir.size(); ++at) {
+        if (at < dir.size() && dir[at] != '/') continue;
+        const std::string part = dir.substr(0, at);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st {};
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Writes the report; the file's path, or "" when it could not be written.
+std::string write_report(const Instance& inst, uint64_t here, uint64_t peer, int peer_sent, int peer_handled) {
+    const std::string dir = divergence_report_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (dir.empty() || !make_dirs(dir)) return "";
+    char name[96];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(name, sizeof name, "divergence-%Y%m%d-%H%M%S", &local);
+    // Two programs on one machine may both report in the same second.
+    const std::string path = dir + name + (inst.is_server ? "-server-" : "-client-") + std::to_string(getpid()) + "-" +
+                             std::to_string(inst.session.divergences) + ".txt";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return "";
+    std::fprintf(f, "Dravolinth divergence report\n");
+    std::fprintf(f, "this instance: %s, playing side %d\n", inst.is_server ? "server" : "client", inst.local_side);
+    std::fprintf(f, "digest here %016" PRIx64 " after %d lines sent and %d handled\n", here,
+                 inst.session.lines_sent, inst.session.lines_handled);
+    std::fprintf(f, "digest of the peer %016" PRIx64 " after %d lines sent and %d handled\n", peer, peer_sent,
+                 peer_handled);
+    std::fprintf(f, "session lines (> sent, < received):\n");
+    for (const std::string& line : inst.session.transcript) std::fprintf(f, "%s\n", line.c_str());
+    const bool ok = std::fclose(f) == 0;
+    return ok ? path : "";
+}
+
+void tell_divergence(Instance& inst, const std::string& report) {
+    char line[LOG_LINE_SIZE];
+    std::snprintf(line, sizeof line, game_texts.extra_texts[TEXT_DIVERGENCE],
+                  report.empty() ? "no file (none could be written)" : report.c_str());
+    add_line(inst.log, line, LOG_SYSTEM);
+    request_redraw();
+}
+
+// "# SENT HANDLED DIGEST", every field present and nothing after.
+bool parse_digest_line(const char* line, int& sent, int& handled, uint64_t& digest) {
+    char hex[17] = "";
+    int consumed = 0;
+    if (std::sscanf(line, "# %d %d %16[0-9a-f]%n", &sent, &handled, hex, &consumed) != 3) return false;
+    if (line[consumed] != '\0' || std::strlen(hex) != 16 || sent < 0 || handled < 0) return false;
+    digest = std::strtoull(hex, nullptr, 16);
+    return true;
+}
+
+void handle_announcement(Instance& inst, const char* line) {
+    // "& NAME FEATURE...": the features of a name this program knows.
+    const size_t name_length = std::strlen(EXTENSIONS_NAME);
+    if (std::strncmp(line, "& ", 2) != 0 || std::strncmp(line + 2, EXTENSIONS_NAME, name_length) != 0) return;
+    const char* rest = line + 2 + name_length;
+    if (*rest != ' ' && *rest != '\0') return;
+    const size_t feature_length = std::strlen(FEATURE_DIGEST);
+    for (const char* p = rest; *p;) {
+        while (*p == ' ') ++p;
+        const char* end = p;
+        while (*end && *end != ' ') ++end;
+        if (static_cast<size_t>(end - p) == feature_length && std::strncmp(p, FEATURE_DIGEST, feature_length) == 0)
+            inst.session.peer_checks = true;
+        p = end;
+    }
+}
+
+}  // namespace
+
+std::string divergence_report_dir(const char* data_home, const char* home) {
+    if (data_home && data_home[0] == '/') return std::string(data_home) + "/dravolinth/";
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/dravolinth/";
+    return "";
+}
+
+void announce_extensions() {
+    Instance& inst = instance();
+    if (inst.session.announced) return;
+    inst.session.announced = true;
+    const std::string line = std::string(1, EXTENSIONS_LETTER) + " " + EXTENSIONS_NAME + " " + FEATURE_DIGEST;
+    send_line(line.c_str());
+}
+
+bool handle_extension_line(Instance& inst, const char* line) {
+    if (!line) return false;
+    if (line[0] == EXTENSIONS_LETTER) {
+        handle_announcement(inst, line);
+        return true;
+    }
+    if (line[0] != DIGEST_LETTER || !inst.session.announced || !inst.session.peer_checks) return false;
+    int peer_sent = 0, peer_handled = 0;
+    uint64_t peer_digest = 0;
+    if (!parse_digest_line(line, peer_sent, peer_handled, peer_digest)) {
+        trace_printf("WARNING!!! Malformed digest dropped: \"%s\"\n", line);
+        return true;
+    }
+    // Comparable only when both games have handled the same lines.
+    if (peer_handled != inst.session.lines_sent || peer_sent != inst.session.lines_handled) return true;
+    inst.session.digests_compared += 1;
+    const uint64_t here = lockstep_digest(inst);
+    if (here == peer_digest) return true;
+    inst.session.divergences += 1;
+    inst.session.last_report = write_report(inst, here, peer_digest, peer_sent, peer_handled);
+    tell_divergence(inst, inst.session.last_report);
+    return true;
+}
+
+void check_sync_points(Instance& inst) {
+    if (inst.events.sync_points == inst.session.sync_points_seen) return;
+    inst.session.sync_points_seen = inst.events.sync_points;
+    if (!inst.session.announced || !inst.session.peer_checks) return;
+    char line[64];
+    std::snprintf(line, sizeof line, "%c %d %d %016" PRIx64, DIGEST_LETTER, inst.session.lines_sent,
+                  inst.session.lines_handled, lockstep_digest(inst));
+    const ActiveInstance active(inst);
+    send_line(line);
+}

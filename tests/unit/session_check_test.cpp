@@ -1,0 +1,206 @@
+// The protocol's extensions between two instances of this program: the
+// announcement, and the divergence check that compares digests of the two
+// games at the rules' sync points (a new game set up, every turn begun).
+#include "net/session_check.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/instance.h"
+#include "data/game_texts.h"
+#include "net/protocol.h"
+#include "rules/lockstep.h"
+#include "tests/support/selfplay.h"
+#include "tests/support/two_instances.h"
+
+namespace {
+
+const char* newest_line(const Instance& inst) { return inst.log.lines[inst.log.newest]; }
+
+bool starts_with(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+int lines_starting(const std::vector<std::string>& transcript, char letter) {
+    int n = 0;
+    for (const std::string& line : transcript) n += line.size() > 2 && line[2] == letter;  // "S X..." / "C X..."
+    return n;
+}
+
+TEST(Announcement, TheDigestFeatureOnlyUnderOurName) {
+    const struct {
+        const char* line;
+        bool checks;
+    } cases[] = {
+        {"& dravolinth-extensions digest", true},
+        {"& dravolinth-extensions resume digest", true},
+        {"& dravolinth-extensions  digest ", true},
+        {"& dravolinth-extensions", false},
+        {"& dravolinth-extensions digests", false},
+        {"& dravolinth-extensionsdigest", false},
+        {"& other-program digest", false},
+        {"&dravolinth-extensions digest", false},
+    };
+    for (const auto& c : cases) {
+        Instance inst;
+        EXPECT_TRUE(handle_extension_line(inst, c.line)) << c.line;
+        EXPECT_EQ(inst.session.peer_checks, c.checks) << c.line;
+    }
+}
+
+// A digest line is the extension's only between two instances that both
+// announced it; otherwise it is an unknown message like any other.
+TEST(DigestLine, AnExtensionLineOnlyWhenBothAnnounced) {
+    Instance inst;
+    const char* digest = "# 0 0 0123456789abcdef";
+    EXPECT_FALSE(handle_extension_line(inst, digest)) << "nobody announced";
+    inst.session.peer_checks = true;
+    EXPECT_FALSE(handle_extension_line(inst, digest)) << "only the peer announced";
+    inst.session.announced = true;
+    EXPECT_TRUE(handle_extension_line(inst, digest));
+    EXPECT_EQ(inst.session.digests_compared, 1) << "both had handled nothing: comparable";
+    EXPECT_EQ(inst.session.divergences, 1) << "and an empty instance's game has another digest";
+    EXPECT_FALSE(handle_extension_line(inst, "M 1 2 0"));
+}
+
+TEST(DigestLine, MalformedOrCrossedDigestsAreNotCompared) {
+    const char* lines[] = {
+        "# 0 0",                     // no digest
+        "# 0 0 0123456789abcde",     // 15 digits
+        "# 0 0 0123456789abcdef0",   // 17 digits
+        "# 0 0 0123456789ABCDEF",    // not as sent
+        "# -1 0 0123456789abcdef",   // a negative count
+        "# 0 0 0123456789abcdef x",  // something after
+        "# 0 1 0123456789abcdef",    // the peer had handled a line never sent from here
+        "# 3 0 0123456789abcdef",    // the peer had sent lines not yet handled here
+    };
+    for (const char* line : lines) {
+        Instance inst;
+        inst.session.announced = inst.session.peer_checks = true;
+        EXPECT_TRUE(handle_extension_line(inst, line)) << line;
+        EXPECT_EQ(inst.session.digests_compared, 0) << line;
+    }
+}
+
+TEST(DivergenceReports, GoToTheUsersDataDirectory) {
+    EXPECT_EQ(divergence_report_dir("/data", "/home/ann"), "/data/dravolinth/");
+    EXPECT_EQ(divergence_report_dir("relative", "/home/ann"), "/home/ann/.local/share/dravolinth/");
+    EXPECT_EQ(divergence_report_dir(nullptr, "/home/ann"), "/home/ann/.local/share/dravolinth/");
+    EXPECT_EQ(divergence_report_dir("", nullptr), "");
+}
+
+class SessionCheck : public ::testing::Test {
+protected:
+    SessionCheck() {
+        char pattern[] = "/tmp/drav-session-XXXXXX";
+        data_home_ = mkdtemp(pattern);
+        const char* old = std::getenv("XDG_DATA_HOME");
+        had_data_home_ = old != nullptr;
+        if (old) old_data_home_ = old;
+        setenv("XDG_DATA_HOME", data_home_.c_str(), 1);
+    }
+    ~SessionCheck() override {
+        if (had_data_home_) setenv("XDG_DATA_HOME", old_data_home_.c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
+        std::system(("rm -rf '" + data_home_ + "'").c_str());
+    }
+
+    // Started, with the given instances announcing, tokens chosen and both
+    // sides deployed: play has begun, side 0 to move.
+    static void start(TwoInstances& t, bool server_announces, bool client_announces) {
+        t.start();
+        if (server_announces) {
+            const ActiveInstance active(t.server());
+            announce_extensions();
+        }
+        if (client_announces) {
+            const ActiveInstance active(t.client());
+            announce_extensions();
+        }
+        t.deliver_all();
+        t.choose_tokens(1, 0);
+        t.deploy_and_ready(0);
+        t.deploy_and_ready(1);
+    }
+
+    TwoInstances two;
+    std::string data_home_;
+    std::string old_data_home_;
+    bool had_data_home_ = false;
+};
+
+TEST_F(SessionCheck, TwoGamesInStepCompareDigestsAndAgree) {
+    start(two, true, true);
+    ASSERT_EQ(two.play_first_moves(3), 3);
+    for (Instance* inst : {&two.server(), &two.client()}) {
+        EXPECT_TRUE(inst->session.peer_checks);
+        // The new game and each turn begun: both compared every one.
+        EXPECT_GE(inst->session.digests_compared, 4);
+        EXPECT_EQ(inst->session.divergences, 0);
+    }
+    EXPECT_EQ(two.difference(), "");
+}
+
+TEST_F(SessionCheck, NoDigestUnlessBothAnnounced) {
+    for (const bool server_announces : {true, false}) {
+        SCOPED_TRACE(server_announces ? "only the server announced" : "only the client announced");
+        TwoInstances t;
+        start(t, server_announces, !server_announces);
+        ASSERT_EQ(t.play_first_moves(2), 2);
+        EXPECT_EQ(lines_starting(t.transcript(), '&'), 1);
+        EXPECT_EQ(lines_starting(t.transcript(), '#'), 0);
+    }
+}
+
+// One field changed on one screen (a piece's strength, which no move shows)
+// is found at the next turn begun, on both screens, and reported.
+TEST_F(SessionCheck, AChangedFieldIsFoundAtTheNextTurnAndReported) {
+    start(two, true, true);
+    two.check_lockstep = false;  // the games are made to differ
+    two.client().game.pieces[PIECE_COUNT - 1].value += 1;
+    ASSERT_EQ(two.play_first_moves(1), 1);
+    for (Instance* inst : {&two.server(), &two.client()}) {
+        SCOPED_TRACE(inst == &two.server() ? "server" : "client");
+        EXPECT_EQ(inst->session.divergences, 1);
+        const std::string report = inst->session.last_report;
+        ASSERT_TRUE(starts_with(report, data_home_ + "/dravolinth/divergence-")) << report;
+        // The player is told in words where the report is.
+        char told[LOG_LINE_SIZE];
+        std::snprintf(told, sizeof told, game_texts.extra_texts[TEXT_DIVERGENCE], report.c_str());
+        EXPECT_STREQ(newest_line(*inst), told);
+        std::ifstream in(report);
+        std::stringstream text;
+        text << in.rdbuf();
+        char own[17];
+        std::snprintf(own, sizeof own, "%016llx", static_cast<unsigned long long>(lockstep_digest(*inst)));
+        EXPECT_NE(text.str().find(std::string("digest here ") + own), std::string::npos) << text.str();
+        EXPECT_NE(text.str().find("digest of the peer "), std::string::npos);
+        // The session's lines, both ways, the move among them.
+        EXPECT_NE(text.str().find("> & dravolinth-extensions digest"), std::string::npos);
+        EXPECT_NE(text.str().find("< & dravolinth-extensions digest"), std::string::npos);
+        EXPECT_NE(text.str().find("M "), std::string::npos);
+    }
+    EXPECT_NE(two.server().session.last_report, two.client().session.last_report) << "each screen its own report";
+}
+
+// Random self-play with the extensions, in both delivery modes: digests are
+// compared all along, and none differs while the games agree (lines that
+// crossed make two digests incomparable, never unequal).
+TEST(SessionCheckSelfPlay, NoFalseAlarmInEitherDeliveryMode) {
+    for (const Delivery delivery : {Delivery::IN_ORDER, Delivery::CONCURRENT}) {
+        SelfPlayOptions options;
+        options.delivery = delivery;
+        options.extensions = true;
+        SelfPlayFigures all;
+        for (uint64_t n = 0; n < 6; ++n) all.add(play_session(session_seed(31, n), options));
+        SCOPED_TRACE(all.summary());
+        EXPECT_GT(all.digests_compared, 100);
+        EXPECT_EQ(all.false_alarms, 0);
+        EXPECT_EQ(all.invariant_failures, 0);
+        EXPECT_EQ(all.stuck, 0);
+    }
+}
+
+}  // namespace
