@@ -268,6 +268,37 @@ def server_with_peer(work, name):
 
 # --------------------------------------------------------------- the rows
 
+def protocol_only_peer(work):
+    """A peer that speaks the game's protocol alone: it hears the game's one
+    announcement of its extensions (a line whose letter it does not know),
+    then only lines of the protocol; a digest line of its own is an unknown
+    message to the game, and its leaving ends the game with status 0."""
+    game, peer = server_with_peer(work, "protocol_only_peer")
+    first = peer.line(HANG_S)
+    if first != "& dravolinth-extensions digest":
+        raise Failure("the first line after the greeting: %r" % first)
+    peer.send("# 0 0 0123456789abcdef\r\n")
+    if not marker_seen(game, peer, HANG_S) or unhandled("# 0 0 0123456789abcdef") not in game.text():
+        raise Failure("the digest line of a peer that did not announce was not an unknown message")
+    game.type_line("plain")
+    heard = []
+    while True:
+        line = peer.line(HANG_S)
+        if line is None or line == "":
+            raise Failure("the chat line did not arrive; heard %r" % heard)
+        heard.append(line)
+        if line == "! plain":
+            break
+    if any(line[:1] in "&#" for line in heard):
+        raise Failure("an extension line after the announcement: %r" % heard)
+    peer.close()
+    status = game.status(HANG_S)
+    game.stop()
+    if status != 0 or "OPPONENT DISCONNETTED!" not in game.text():
+        raise Failure("status %s when the peer left" % status)
+    return "one announcement, then the protocol alone; its leaving: status 0"
+
+
 def peer_killed(work, which):
     """Two real games; one is killed (SIGKILL) after the handshake."""
     server = Game(work, "server_" + which, "-s", "-n:Ann")
@@ -589,6 +620,7 @@ ROWS = [
     ("flood of 10,000 chat lines", "all, responsive", lambda w: flood(w, "chat")),
     ("refused connection", "screen kept", refused),
     ("bad and endless greetings", "refused, next served", bad_greetings),
+    ("a peer of the game's protocol alone", "as the protocol says", protocol_only_peer),
 ]
 
 
