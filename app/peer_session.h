@@ -22,13 +22,18 @@ struct PeerSession {
     int digests_compared = 0;     // the peer's digests compared with this game
     int divergences = 0;          // of those, how many differed
     std::string last_report;      // the file of the last divergence report, "" none
+    // This instance's counts of lines sent and handled where it last found
+    // a difference (-1 never): the peer's word of the same difference is
+    // not told twice.
+    int found_at_sent = -1;
+    int found_at_handled = -1;
     std::deque<std::string> transcript;  // "> line" sent, "< line" received
 };
 
 // The letters of the extension lines: no conforming peer acts on them (it
 // prints its warning for an unknown letter and changes nothing).
 constexpr char EXTENSIONS_LETTER = '&';  // "& dravolinth-extensions FEATURE..."
-constexpr char DIGEST_LETTER = '#';      // "# SENT HANDLED DIGEST"
+constexpr char DIGEST_LETTER = '#';      // "# SENT HANDLED DIGEST", "#! SENT HANDLED DIGEST"
 
 bool is_extension_line(const char* line);
 // Counts a line of the game's protocol and keeps every line for a report.

@@ -29,7 +29,8 @@ bool make_dirs(const std::string& dir) {
 }
 
 // Writes the report; the file's path, or "" when it could not be written.
-std::string write_report(const Instance& inst, uint64_t here, uint64_t peer, int peer_sent, int peer_handled) {
+std::string write_report(const Instance& inst, uint64_t here, uint64_t peer, int peer_sent, int peer_handled,
+                         bool found_here) {
     const std::string dir = divergence_report_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (dir.empty() || !make_dirs(dir)) return "";
     char name[96];
@@ -44,6 +45,7 @@ std::string write_report(const Instance& inst, uint64_t here, uint64_t peer, int
     if (!f) return "";
     std::fprintf(f, "Dravolinth divergence report\n");
     std::fprintf(f, "this instance: %s, playing side %d\n", inst.is_server ? "server" : "client", inst.local_side);
+    std::fprintf(f, "found by %s\n", found_here ? "this instance" : "the peer");
     std::fprintf(f, "digest here %016" PRIx64 " after %d lines sent and %d handled\n", here,
                  inst.session.lines_sent, inst.session.lines_handled);
     std::fprintf(f, "digest of the peer %016" PRIx64 " after %d lines sent and %d handled\n", peer, peer_sent,
@@ -62,11 +64,31 @@ void tell_divergence(Instance& inst, const std::string& report) {
     request_redraw();
 }
 
-// "# SENT HANDLED DIGEST", every field present and nothing after.
+// A difference of the two games, found here (tell_peer) or by the peer:
+// counted, reported, told to the player and, when found here, to the peer.
+void found_difference(Instance& inst, uint64_t here, uint64_t peer, int peer_sent, int peer_handled,
+                      bool tell_peer) {
+    PeerSession& session = inst.session;
+    session.divergences += 1;
+    session.last_report = write_report(inst, here, peer, peer_sent, peer_handled, tell_peer);
+    tell_divergence(inst, session.last_report);
+    if (!tell_peer) return;
+    session.found_at_sent = session.lines_sent;
+    session.found_at_handled = session.lines_handled;
+    char line[64];
+    std::snprintf(line, sizeof line, "%c! %d %d %016" PRIx64, DIGEST_LETTER, session.lines_sent, session.lines_handled,
+                  here);
+    const ActiveInstance active(inst);
+    send_line(line);
+}
+
+// "# SENT HANDLED DIGEST" (or "#! ..." for a difference found by the
+// peer), every field present and nothing after.
 bool parse_digest_line(const char* line, int& sent, int& handled, uint64_t& digest) {
     char hex[17] = "";
     int consumed = 0;
-    if (std::sscanf(line, "# %d %d %16[0-9a-f]%n", &sent, &handled, hex, &consumed) != 3) return false;
+    const char* format = line[1] == '!' ? "#! %d %d %16[0-9a-f]%n" : "# %d %d %16[0-9a-f]%n";
+    if (std::sscanf(line, format, &sent, &handled, hex, &consumed) != 3) return false;
     if (line[consumed] != '\0' || std::strlen(hex) != 16 || sent < 0 || handled < 0) return false;
     digest = std::strtoull(hex, nullptr, 16);
     return true;
@@ -118,14 +140,20 @@ bool handle_extension_line(Instance& inst, const char* line) {
         trace_printf("WARNING!!! Malformed digest dropped: \"%s\"\n", line);
         return true;
     }
+    PeerSession& session = inst.session;
+    if (line[1] == '!') {
+        // The peer found a difference. Found here too at the same point (the
+        // peer's counts are this instance's, the other way round): told.
+        if (peer_sent == session.found_at_handled && peer_handled == session.found_at_sent) return true;
+        found_difference(inst, lockstep_digest(inst), peer_digest, peer_sent, peer_handled, false);
+        return true;
+    }
     // Comparable only when both games have handled the same lines.
-    if (peer_handled != inst.session.lines_sent || peer_sent != inst.session.lines_handled) return true;
-    inst.session.digests_compared += 1;
+    if (peer_handled != session.lines_sent || peer_sent != session.lines_handled) return true;
+    session.digests_compared += 1;
     const uint64_t here = lockstep_digest(inst);
     if (here == peer_digest) return true;
-    inst.session.divergences += 1;
-    inst.session.last_report = write_report(inst, here, peer_digest, peer_sent, peer_handled);
-    tell_divergence(inst, inst.session.last_report);
+    found_difference(inst, here, peer_digest, peer_sent, peer_handled, true);
     return true;
 }
 

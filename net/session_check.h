@@ -16,9 +16,12 @@
 // had handled every line sent from here (HANDLED is this instance's count
 // of lines sent) and this instance has handled the SENT lines that came
 // before the digest (lines arrive in order). Otherwise lines crossed and
-// the two digests say nothing. On a difference the player is told, and the
+// the two digests say nothing. On a difference the player is told, the
 // session's lines and both digests are written to a report in the user's
-// data directory.
+// data directory, and the peer is told with "#! SENT HANDLED DIGEST" (the
+// counts and the digest here): it may not have been able to compare (it
+// had sent a line since), and tells its player too, unless it found the
+// same difference itself (at the same counts, seen from its side).
 #pragma once
 
 #include <cstdint>

@@ -359,23 +359,28 @@ std::string faces_unlike_facts(const Instance& inst) {
     return unlike;
 }
 
+bool TwoInstances::first_move(Instance& mover, int& piece, int& region) {
+    for (const Click& first : all_clicks()) {
+        if (first.target != Click::PIECE) continue;
+        begin_trials(mover);
+        for (int r = 0; r < REGION_COUNT; ++r) {
+            if (trial_after_selecting(first.index, Click::region(r)).empty()) continue;
+            piece = first.index;
+            region = r;
+            return true;
+        }
+    }
+    return false;
+}
+
 int TwoInstances::play_first_moves(int moves) {
     for (int m = 0; m < moves; ++m) {
         Instance& mover = side(server().game.current_side);
-        bool moved = false;
-        for (const Click& first : all_clicks()) {
-            if (first.target != Click::PIECE) continue;
-            begin_trials(mover);
-            for (int r = 0; r < REGION_COUNT && !moved; ++r) {
-                if (trial_after_selecting(first.index, Click::region(r)).empty()) continue;
-                click_piece(mover, first.index);
-                click_region(mover, r);
-                deliver_all();
-                moved = true;
-            }
-            if (moved) break;
-        }
-        if (!moved) return m;
+        int piece = -1, region = -1;
+        if (!first_move(mover, piece, region)) return m;
+        click_piece(mover, piece);
+        click_region(mover, region);
+        deliver_all();
     }
     return moves;
 }

@@ -140,9 +140,11 @@ public:
     // Deploys the side's remaining pieces into its zone in index order and
     // presses its ready button (lines delivered after each click).
     void deploy_and_ready(int side);
-    // Up to `moves` moves, each by the side to move: its first piece that
-    // can move, into the first region it may enter, every line delivered.
-    // Returns the moves made.
+    // The mover's first piece that can move (by trial clicks), into the
+    // first region it may enter; false when it has no move.
+    bool first_move(Instance& mover, int& piece, int& region);
+    // Up to `moves` such moves, each by the side to move, every line
+    // delivered. Returns the moves made.
     int play_first_moves(int moves);
 
     // Both games changed alike, each with its own instance active.

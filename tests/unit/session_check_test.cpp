@@ -29,6 +29,13 @@ int lines_starting(const std::vector<std::string>& transcript, char letter) {
     return n;
 }
 
+// Lines telling the peer of a difference ("#! ...") in the transcript.
+int notices(const TwoInstances& t) {
+    int n = 0;
+    for (const std::string& line : t.transcript()) n += line.size() > 3 && line.compare(2, 2, "#!") == 0;
+    return n;
+}
+
 TEST(Announcement, TheDigestFeatureOnlyUnderOurName) {
     const struct {
         const char* line;
@@ -183,6 +190,36 @@ TEST_F(SessionCheck, AChangedFieldIsFoundAtTheNextTurnAndReported) {
         EXPECT_NE(text.str().find("M "), std::string::npos);
     }
     EXPECT_NE(two.server().session.last_report, two.client().session.last_report) << "each screen its own report";
+    // Each found it and told the other, who does not tell its player twice.
+    EXPECT_EQ(notices(two), 2);
+}
+
+// The mover chats right after its move, before the peer's digest of the
+// turn arrives: it cannot compare that digest (it has sent a line since),
+// but the peer can, finds the difference and tells it.
+TEST_F(SessionCheck, ADifferenceFoundOnOneScreenIsToldOnTheOther) {
+    start(two, true, true);
+    two.check_lockstep = false;
+    Instance& mover = two.side(two.server().game.current_side);
+    Instance& other = &mover == &two.server() ? two.client() : two.server();
+    other.game.pieces[PIECE_COUNT - 1].value += 1;
+    int piece = -1, region = -1;
+    ASSERT_TRUE(two.first_move(mover, piece, region));
+    two.click_piece(mover, piece);
+    two.click_region(mover, region);
+    two.type_line(mover, "hi");
+    two.deliver_all();
+    EXPECT_EQ(other.session.divergences, 1);
+    EXPECT_EQ(mover.session.divergences, 1) << "told by the peer";
+    EXPECT_EQ(mover.session.digests_compared, other.session.digests_compared - 1) << "the mover could not compare";
+    char told[LOG_LINE_SIZE];
+    std::snprintf(told, sizeof told, game_texts.extra_texts[TEXT_DIVERGENCE], mover.session.last_report.c_str());
+    EXPECT_STREQ(newest_line(mover), told);
+    std::ifstream in(mover.session.last_report);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("found by the peer"), std::string::npos) << text.str();
+    EXPECT_EQ(notices(two), 1) << "one word of the difference, from the screen that found it";
 }
 
 // Random self-play with the extensions, in both delivery modes: digests are
