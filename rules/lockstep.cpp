@@ -1,7 +1,7 @@
 #include "rules/lockstep.h"
 
-#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "app/instance.h"
 
