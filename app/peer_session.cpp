@@ -9,6 +9,10 @@ void keep(PeerSession& session, const char* direction, const char* line) {
 
 }  // namespace
 
+bool uses_feature(const PeerSession& session, unsigned feature) {
+    return session.announced && (session.peer_features & feature) != 0;
+}
+
 bool is_extension_line(const char* line) {
     return line && (line[0] == EXTENSIONS_LETTER || line[0] == DIGEST_LETTER);
 }

@@ -15,7 +15,7 @@ constexpr size_t SESSION_TRANSCRIPT_LINES = 20000;
 
 struct PeerSession {
     bool announced = false;       // this instance announced the extensions
-    bool peer_checks = false;     // the peer announced the divergence check
+    unsigned peer_features = 0;   // the FEATURE_* bits the peer announced
     int lines_sent = 0;           // lines of the game's protocol sent (extension lines not counted)
     int lines_handled = 0;        // the peer's lines of the game's protocol handled, whatever came of them
     int sync_points_seen = 0;     // the rules' sync points already checked (GameEvents::sync_points)
@@ -34,6 +34,15 @@ struct PeerSession {
 // prints its warning for an unknown letter and changes nothing).
 constexpr char EXTENSIONS_LETTER = '&';  // "& dravolinth-extensions FEATURE..."
 constexpr char DIGEST_LETTER = '#';      // "# SENT HANDLED DIGEST", "#! SENT HANDLED DIGEST"
+
+// The extensions, as bits of what a peer announced; each is used only
+// when both announced it (uses_feature).
+enum : unsigned {
+    FEATURE_DIGEST = 1u << 0,  // "digest": the divergence check
+    FEATURE_RESUME = 1u << 1,  // "resume": a broken connection is taken up again
+    FEATURE_UNDO = 1u << 2,    // "undo": an undo offer is answered in words, never by the clock
+};
+bool uses_feature(const PeerSession& session, unsigned feature);
 
 bool is_extension_line(const char* line);
 // Counts a line of the game's protocol and keeps every line for a report.

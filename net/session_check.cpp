@@ -100,13 +100,14 @@ void handle_announcement(Instance& inst, const char* line) {
     if (std::strncmp(line, "& ", 2) != 0 || std::strncmp(line + 2, EXTENSIONS_NAME, name_length) != 0) return;
     const char* rest = line + 2 + name_length;
     if (*rest != ' ' && *rest != '\0') return;
-    const size_t feature_length = std::strlen(FEATURE_DIGEST);
     for (const char* p = rest; *p;) {
         while (*p == ' ') ++p;
         const char* end = p;
         while (*end && *end != ' ') ++end;
-        if (static_cast<size_t>(end - p) == feature_length && std::strncmp(p, FEATURE_DIGEST, feature_length) == 0)
-            inst.session.peer_checks = true;
+        const size_t length = static_cast<size_t>(end - p);
+        for (unsigned bit = 0; bit < sizeof FEATURE_NAMES / sizeof FEATURE_NAMES[0]; ++bit)
+            if (length == std::strlen(FEATURE_NAMES[bit]) && std::strncmp(p, FEATURE_NAMES[bit], length) == 0)
+                inst.session.peer_features |= 1u << bit;
         p = end;
     }
 }
@@ -123,7 +124,9 @@ void announce_extensions() {
     Instance& inst = instance();
     if (inst.session.announced) return;
     inst.session.announced = true;
-    const std::string line = std::string(1, EXTENSIONS_LETTER) + " " + EXTENSIONS_NAME + " " + FEATURE_DIGEST;
+    std::string line = std::string(1, EXTENSIONS_LETTER) + " " + EXTENSIONS_NAME;
+    for (unsigned bit = 0; bit < sizeof FEATURE_NAMES / sizeof FEATURE_NAMES[0]; ++bit)
+        if (ANNOUNCED_FEATURES & (1u << bit)) line += std::string(" ") + FEATURE_NAMES[bit];
     send_line(line.c_str());
 }
 
@@ -133,7 +136,7 @@ bool handle_extension_line(Instance& inst, const char* line) {
         handle_announcement(inst, line);
         return true;
     }
-    if (line[0] != DIGEST_LETTER || !inst.session.announced || !inst.session.peer_checks) return false;
+    if (line[0] != DIGEST_LETTER || !uses_feature(inst.session, FEATURE_DIGEST)) return false;
     int peer_sent = 0, peer_handled = 0;
     uint64_t peer_digest = 0;
     if (!parse_digest_line(line, peer_sent, peer_handled, peer_digest)) {
@@ -160,7 +163,7 @@ bool handle_extension_line(Instance& inst, const char* line) {
 void check_sync_points(Instance& inst) {
     if (inst.events.sync_points == inst.session.sync_points_seen) return;
     inst.session.sync_points_seen = inst.events.sync_points;
-    if (!inst.session.announced || !inst.session.peer_checks) return;
+    if (!uses_feature(inst.session, FEATURE_DIGEST)) return;
     char line[64];
     std::snprintf(line, sizeof line, "%c %d %d %016" PRIx64, DIGEST_LETTER, inst.session.lines_sent,
                   inst.session.lines_handled, lockstep_digest(inst));

@@ -27,10 +27,15 @@
 #include <cstdint>
 #include <string>
 
+#include "app/peer_session.h"
+
 struct Instance;
 
 constexpr const char* EXTENSIONS_NAME = "dravolinth-extensions";
-constexpr const char* FEATURE_DIGEST = "digest";
+// What this program announces: the features' names, in the order of
+// their bits (FEATURE_DIGEST, FEATURE_RESUME, FEATURE_UNDO).
+constexpr const char* FEATURE_NAMES[] = {"digest", "resume", "undo"};
+constexpr unsigned ANNOUNCED_FEATURES = FEATURE_DIGEST;
 
 // The active instance announces its extensions (once; after the greeting).
 void announce_extensions();

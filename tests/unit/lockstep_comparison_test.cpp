@@ -55,7 +55,9 @@ protected:
         auto* bytes = reinterpret_cast<unsigned char*>(&g);
         const size_t from = lockstep_compared_from(g);
         ASSERT_TRUE(from == 0 || from == SESSION_PART_OFFSET) << from;
-        if (from > 0) EXPECT_FALSE(noticed(bytes, from)) << "the finished game's board and fight are compared";
+        if (from > 0) {
+            EXPECT_FALSE(noticed(bytes, from)) << "the finished game's board and fight are compared";
+        }
         int missed = 0;
         for (size_t i = from; i < sizeof(GameState) && missed < 10; ++i) {
             if (noticed(bytes + i, 1)) continue;

@@ -53,7 +53,7 @@ TEST(Announcement, TheDigestFeatureOnlyUnderOurName) {
     for (const auto& c : cases) {
         Instance inst;
         EXPECT_TRUE(handle_extension_line(inst, c.line)) << c.line;
-        EXPECT_EQ(inst.session.peer_checks, c.checks) << c.line;
+        EXPECT_EQ((inst.session.peer_features & FEATURE_DIGEST) != 0, c.checks) << c.line;
     }
 }
 
@@ -63,7 +63,7 @@ TEST(DigestLine, AnExtensionLineOnlyWhenBothAnnounced) {
     Instance inst;
     const char* digest = "# 0 0 0123456789abcdef";
     EXPECT_FALSE(handle_extension_line(inst, digest)) << "nobody announced";
-    inst.session.peer_checks = true;
+    inst.session.peer_features = FEATURE_DIGEST;
     EXPECT_FALSE(handle_extension_line(inst, digest)) << "only the peer announced";
     inst.session.announced = true;
     EXPECT_TRUE(handle_extension_line(inst, digest));
@@ -85,7 +85,8 @@ TEST(DigestLine, MalformedOrCrossedDigestsAreNotCompared) {
     };
     for (const char* line : lines) {
         Instance inst;
-        inst.session.announced = inst.session.peer_checks = true;
+        inst.session.announced = true;
+        inst.session.peer_features = FEATURE_DIGEST;
         EXPECT_TRUE(handle_extension_line(inst, line)) << line;
         EXPECT_EQ(inst.session.digests_compared, 0) << line;
     }
@@ -142,7 +143,7 @@ TEST_F(SessionCheck, TwoGamesInStepCompareDigestsAndAgree) {
     start(two, true, true);
     ASSERT_EQ(two.play_first_moves(3), 3);
     for (Instance* inst : {&two.server(), &two.client()}) {
-        EXPECT_TRUE(inst->session.peer_checks);
+        EXPECT_TRUE(inst->session.peer_features & FEATURE_DIGEST);
         // The new game and each turn begun: both compared every one.
         EXPECT_GE(inst->session.digests_compared, 4);
         EXPECT_EQ(inst->session.divergences, 0);
