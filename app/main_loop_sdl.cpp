@@ -11,6 +11,7 @@
 #include "app/window_sdl.h"
 #include "net/connection_asio.h"
 #include "net/protocol.h"
+#include "net/session_link_asio.h"
 #include "scene/view_queries.h"
 #include "scene/render_gl.h"
 
@@ -64,7 +65,7 @@ void dispatch_event(const SDL_Event& event) {
 }
 
 bool receive_peer_line(char* buffer, int size) {
-    if (!receive_message(buffer, size)) return false;
+    if (!link_receive(instance(), program_connection(), buffer, size)) return false;
     ++lines_received;
     return true;
 }

@@ -21,6 +21,7 @@
 #include "net/connection_asio.h"
 #include "net/connection_screen_sdl.h"
 #include "net/session_check.h"
+#include "net/session_link_asio.h"
 #include "rules/game_state.h"
 #include "rules/setup.h"
 #include "scene/pictures_sdl.h"
@@ -45,12 +46,16 @@ void shutdown_libraries() {
 uint32_t sdl_ticks() { return SDL_GetTicks(); }
 
 void wire_instance_hooks(Instance& inst) {
-    inst.send_line = [](const char* line) { return send_message(line); };
+    inst.send_line = [](const char* line) { return link_send(instance(), program_connection(), line); };
     inst.receive_line = [](char* buffer, int size) { return receive_peer_line(buffer, size); };
     inst.request_redraw = [] { push_redraw_event(); };
     inst.set_cursor = [](int kind) { show_cursor_kind(kind); };
     inst.toggle_fullscreen = [] { toggle_fullscreen(); };
-    inst.exit_program = [](int status) { std::exit(status); };
+    // Leaving on purpose: a peer that would wait for this one is told.
+    inst.exit_program = [](int status) {
+        link_leave(instance(), program_connection());
+        std::exit(status);
+    };
 }
 
 void load_game_data(Instance& inst) {

@@ -28,6 +28,21 @@ struct PeerSession {
     int found_at_sent = -1;
     int found_at_handled = -1;
     std::deque<std::string> transcript;  // "> line" sent, "< line" received
+
+    // Taking a lost connection up again (net/session_link.h).
+    std::string secret;           // the session's secret, "" none: never shown, logged or kept in a transcript
+    bool resumable = false;       // both hold the secret: a lost connection is waited for
+    bool peer_left = false;       // the peer said it leaves on purpose
+    // Lines of the game's protocol sent and not yet known to be handled by
+    // the peer, in order: line number acknowledged + 1 first.
+    std::deque<std::string> unacknowledged;
+    int acknowledged = 0;         // the peer has handled this many of the lines sent
+    bool link_down = false;       // the connection is lost and waited for
+    int32_t down_since_ms = 0;
+    int32_t next_attempt_ms = 0;  // client: when to try to reconnect next
+    int resumes = 0;              // how many times the connection was taken up again
+    int lines_sent_again = 0;     // lines sent once more after a reconnection
+    int strangers_refused = 0;    // connections refused while the seat was held
 };
 
 // The letters of the extension lines: no conforming peer acts on them (it
@@ -43,6 +58,11 @@ enum : unsigned {
     FEATURE_UNDO = 1u << 2,    // "undo": an undo offer is answered in words, never by the clock
 };
 bool uses_feature(const PeerSession& session, unsigned feature);
+
+// Whether the lines sent are kept until the peer acknowledges them: when
+// both announced "resume", and before the peer's announcement can have
+// come (its first line).
+bool keeps_sent_lines(const PeerSession& session);
 
 bool is_extension_line(const char* line);
 // Counts a line of the game's protocol and keeps every line for a report.

@@ -22,6 +22,7 @@
 #include "data/game_data.h"
 #include "net/connection_asio.h"
 #include "net/session_check.h"
+#include "net/session_link_asio.h"
 #include "net/protocol.h"
 #include "rules/setup.h"
 
@@ -53,6 +54,7 @@ void print_summary() {
 }
 
 [[noreturn]] void leave(int status) {
+    link_leave(instance(), program_connection());
     print_summary();
     std::exit(status);
 }
@@ -63,10 +65,10 @@ void print_summary() {
 void wire_hooks(Instance& inst, Connection& c) {
     inst.send_line = [&c, &inst](const char* line) {
         if (!is_extension_line(line)) bot_line_applied(bot, inst.is_server, line);
-        return send_message(c, line);
+        return link_send(inst, c, line);
     };
     inst.receive_line = [&c, &inst](char* buffer, int size) {
-        const bool got = receive_message(c, buffer, size);
+        const bool got = link_receive(inst, c, buffer, size);
         if (got) {
             line_arrived = true;
             if (!is_extension_line(buffer)) bot_line_applied(bot, !inst.is_server, buffer);

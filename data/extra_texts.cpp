@@ -44,6 +44,8 @@ const ExtraTextInfo INFO[EXTRA_TEXTS] = {
     {"end_you_lost", "You lost.", nullptr},
     {"concede_after_result", "Not now: you can concede once your opponent has also clicked to go on.", nullptr},
     {"divergence", "Your game and your opponent's no longer agree. What happened is written to %s.", "s"},
+    {"link_lost", "The connection to %s is lost. Waiting for %s to come back (Escape quits).", "ss"},
+    {"link_back", "%s is back: the game goes on.", "s"},
 };
 
 }  // namespace

@@ -59,6 +59,8 @@ enum ExtraText : int {
     TEXT_END_YOU_LOST,
     TEXT_CONCEDE_AFTER_RESULT,   // a concession refused until the peer goes on too
     TEXT_DIVERGENCE,             // s: the two games differ; the report's file
+    TEXT_LINK_LOST,              // ss: the opponent's name, twice
+    TEXT_LINK_BACK,              // s: the opponent's name
     EXTRA_TEXTS
 };
 

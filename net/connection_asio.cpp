@@ -34,6 +34,22 @@ struct ConnectionSockets {
     bool greeting = false;              // server: waiting for the greeting on peer
     SteadyClock::time_point greeting_deadline;
     LineReader reader;
+    int bound_port = 0;                 // the port first listened on (listening again takes it)
+    bool lost = false;                  // the peer was lost and kept_after_loss
+    // The server's address, as the client reached it: where it takes the
+    // connection up again.
+    tcp::endpoint server_address;
+    bool knows_server = false;
+    // Client: an attempt to take the connection up again (on peer).
+    bool resuming = false;
+    bool resume_connected = false;      // its connect has succeeded, its first line sent
+    bool resume_failed = false;         // its connect failed
+    bool resume_sent = false;           // its first line has been sent
+    SteadyClock::time_point resume_deadline;
+    // Server: a connection that came while in a session, until its first line.
+    std::unique_ptr<tcp::socket> candidate;
+    LineReader candidate_reader;
+    SteadyClock::time_point candidate_deadline;
 };
 
 namespace {
@@ -151,7 +167,15 @@ void close_peer(ConnectionSockets& s) {
     }
     s.connected = false;
     s.greeting = false;
+    s.resuming = s.resume_connected = s.resume_failed = s.resume_sent = false;
     reset_line_reader(s.reader);
+}
+
+void close_candidate(ConnectionSockets& s) {
+    if (!s.candidate) return;
+    asio::error_code ignored;
+    s.candidate->close(ignored);
+    s.candidate.reset();
 }
 
 void close_acceptors(ConnectionSockets& s) {
@@ -189,24 +213,28 @@ asio::error_code write_line(tcp::socket& socket, const std::string& text) {
 
 // 1: a line in out; 0: no whole line yet; -1: the peer is gone (ec says why,
 // asio::error::eof when it closed).
-int poll_line(ConnectionSockets& s, char* out, int size, asio::error_code& ec) {
+int poll_line(tcp::socket& socket, LineReader& reader, char* out, int size, asio::error_code& ec) {
     ec.clear();
     char chunk[LINE_READER_RAW];
     for (int taken = 0; taken < MAX_READ_PER_CALL;) {
-        if (next_line(s.reader, out, size)) return 1;
-        s.peer->non_blocking(true, ec);
+        if (next_line(reader, out, size)) return 1;
+        socket.non_blocking(true, ec);
         if (ec) return -1;
-        const size_t room = static_cast<size_t>(line_reader_room(s.reader));
-        const size_t n = s.peer->read_some(asio::buffer(chunk, room), ec);
+        const size_t room = static_cast<size_t>(line_reader_room(reader));
+        const size_t n = socket.read_some(asio::buffer(chunk, room), ec);
         if (ec == asio::error::would_block || ec == asio::error::try_again) {
             ec.clear();
             return 0;
         }
         if (ec) return -1;
-        feed_line_reader(s.reader, chunk, static_cast<int>(n));
+        feed_line_reader(reader, chunk, static_cast<int>(n));
         taken += static_cast<int>(n);
     }
-    return next_line(s.reader, out, size) ? 1 : 0;
+    return next_line(reader, out, size) ? 1 : 0;
+}
+
+int poll_line(ConnectionSockets& s, char* out, int size, asio::error_code& ec) {
+    return poll_line(*s.peer, s.reader, out, size, ec);
 }
 
 // Waits at most the given time for the peer's socket to become readable.
@@ -255,9 +283,16 @@ std::unique_ptr<tcp::acceptor> open_acceptor(asio::io_context& io, const tcp& pr
 }
 
 // The player is gone: said on standard output, then the instance ends the
-// program (tests record the status instead and go on).
-void peer_lost(ConnectionSockets& s) {
+// program (tests record the status instead and go on). In a session that
+// can be taken up again the connection is only closed: connection_lost
+// says so, and net/session_link.h decides.
+void peer_lost(Connection& c) {
+    ConnectionSockets& s = *c.sockets;
     close_peer(s);
+    if (c.keep_after_loss) {
+        s.lost = true;
+        return;
+    }
     std::puts("OPPONENT DISCONNETTED!");
     std::fflush(stdout);
     Instance& inst = instance();
@@ -285,14 +320,15 @@ bool server_listen(Connection& c) {
     if (!s.acceptors.empty()) return true;
     asio::error_code ec;
     bool dual = false;
-    auto v6 = open_acceptor(s.io, tcp::v6(), c.port, true, ec, &dual);
-    int port = c.port;
+    const int wanted = s.bound_port ? s.bound_port : c.port;
+    auto v6 = open_acceptor(s.io, tcp::v6(), wanted, true, ec, &dual);
+    int port = wanted;
     if (v6) {
         port = v6->local_endpoint().port();
         s.acceptors.push_back(std::move(v6));
     } else if (ec == asio::error::address_in_use || ec == asio::error::access_denied) {
         // Without IPv6 on this machine, IPv4 alone is listened on below.
-        std::printf("Cannot listen on port %d: %s\n", c.port, ec.message().c_str());
+        std::printf("Cannot listen on port %d: %s\n", wanted, ec.message().c_str());
         return false;
     }
     if (!dual) {
@@ -302,8 +338,11 @@ bool server_listen(Connection& c) {
             close_acceptors(s);
             return false;
         }
+        asio::error_code port_ec;
+        if (port == 0) port = v4->local_endpoint(port_ec).port();
         s.acceptors.push_back(std::move(v4));
     }
+    s.bound_port = port;
     return true;
 }
 
@@ -442,6 +481,11 @@ bool client_connect(Connection& c, const char* host) {
     }
     s.peer = std::move(socket);
     set_peer_options(*s.peer);
+    {
+        asio::error_code endpoint_ec;
+        s.server_address = s.peer->remote_endpoint(endpoint_ec);
+        s.knows_server = !endpoint_ec;
+    }
 
     std::puts("Open...");
     asio::error_code ec = write_line(*s.peer, greeting_line("Hello_I_m _", c.names[1]));
@@ -488,7 +532,7 @@ bool send_message(Connection& c, const char* text) {
     ConnectionSockets& s = *c.sockets;
     if (!s.peer || !s.connected) return false;
     if (write_line(*s.peer, text ? text : "")) {
-        peer_lost(s);
+        peer_lost(c);
         return false;
     }
     return true;
@@ -501,11 +545,128 @@ bool receive_message(Connection& c, char* buffer, int size) {
     asio::error_code ec;
     const int got = poll_line(s, buffer, size, ec);
     if (got > 0) return true;
-    if (got < 0) peer_lost(s);
+    if (got < 0) peer_lost(c);
     return false;
 }
 
 bool is_connected(Connection& c) { return c.sockets->connected; }
+
+bool connection_lost(Connection& c) { return c.sockets->lost; }
+
+void break_connection(Connection& c) {
+    ConnectionSockets& s = *c.sockets;
+    if (!s.connected) return;
+    peer_lost(c);
+}
+
+bool send_raw_line(Connection& c, const char* text) {
+    ConnectionSockets& s = *c.sockets;
+    if (!s.peer || !s.connected) return false;
+    if (write_line(*s.peer, text ? text : "")) {
+        peer_lost(c);
+        return false;
+    }
+    return true;
+}
+
+ResumeStep client_resume_step(Connection& c, const char* first_line, char* answer, int size) {
+    ConnectionSockets& s = *c.sockets;
+    if (!s.knows_server) return ResumeStep::Failed;
+    if (!s.resuming) {
+        close_peer(s);
+        s.peer = std::make_unique<tcp::socket>(s.io);
+        s.resuming = true;
+        s.resume_deadline = SteadyClock::now() + std::chrono::milliseconds(c.resume_attempt_ms);
+        s.peer->async_connect(s.server_address, [&s](const asio::error_code& ec) {
+            if (ec) s.resume_failed = true;
+            else s.resume_connected = true;
+        });
+    }
+    s.io.restart();
+    s.io.poll();
+    if (!s.resume_failed && SteadyClock::now() >= s.resume_deadline) s.resume_failed = true;
+    if (s.resume_failed) {
+        close_peer(s);  // also ends a connect still under way
+        s.io.restart();
+        s.io.poll();
+        return ResumeStep::Failed;
+    }
+    if (!s.resume_connected) return ResumeStep::Waiting;
+    if (!s.resume_sent) {
+        set_peer_options(*s.peer);
+        s.resume_sent = true;
+        if (write_line(*s.peer, first_line ? first_line : "")) {
+            close_peer(s);
+            return ResumeStep::Failed;
+        }
+    }
+    asio::error_code ec;
+    const int got = poll_line(s, answer, size, ec);
+    if (got == 0) return ResumeStep::Waiting;
+    if (got < 0) {
+        close_peer(s);
+        return ResumeStep::Failed;
+    }
+    return ResumeStep::Answered;
+}
+
+void adopt_resume_attempt(Connection& c) {
+    ConnectionSockets& s = *c.sockets;
+    s.resuming = s.resume_connected = s.resume_failed = s.resume_sent = false;
+    s.connected = true;
+    s.lost = false;
+}
+
+void abandon_resume_attempt(Connection& c) { close_peer(*c.sockets); }
+
+bool server_candidate_step(Connection& c, char* line, int size) {
+    ConnectionSockets& s = *c.sockets;
+    if (!server_listen(c)) return false;
+    if (!s.candidate) {
+        auto next = std::make_unique<tcp::socket>(s.io);
+        bool found = false;
+        for (auto& acceptor : s.acceptors) {
+            asio::error_code ec;
+            acceptor->accept(*next, ec);
+            if (!ec) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) return false;
+        s.candidate = std::move(next);
+        reset_line_reader(s.candidate_reader);
+        s.candidate_deadline = SteadyClock::now() + std::chrono::milliseconds(c.greeting_timeout_ms);
+    }
+    asio::error_code ec;
+    const int got = poll_line(*s.candidate, s.candidate_reader, line, size, ec);
+    if (got > 0) return true;
+    if (got < 0 || SteadyClock::now() >= s.candidate_deadline) close_candidate(s);
+    return false;
+}
+
+bool adopt_candidate(Connection& c, const char* answer) {
+    ConnectionSockets& s = *c.sockets;
+    if (!s.candidate) return false;
+    set_peer_options(*s.candidate);
+    if (write_line(*s.candidate, answer)) {
+        close_candidate(s);
+        return false;
+    }
+    close_peer(s);
+    s.peer = std::move(s.candidate);
+    s.reader = s.candidate_reader;
+    s.connected = true;
+    s.lost = false;
+    return true;
+}
+
+void refuse_candidate(Connection& c, const char* answer) {
+    ConnectionSockets& s = *c.sockets;
+    if (!s.candidate) return;
+    write_line(*s.candidate, answer);
+    close_candidate(s);
+}
 
 bool peer_socket_options(Connection& c, bool* no_delay, bool* keep_alive) {
     ConnectionSockets& s = *c.sockets;

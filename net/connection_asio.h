@@ -23,6 +23,8 @@ constexpr int REPLY_TIMEOUT_MS = 20000;
 constexpr int GREETING_TIMEOUT_MS = 5000;
 // How long a connection attempt (look-up and connect) may take.
 constexpr int CONNECT_TIMEOUT_MS = 10000;
+// How long one attempt to take a lost connection up again may take.
+constexpr int RESUME_ATTEMPT_MS = 1000;
 // How long the trace may wait for the peer's host name.
 constexpr int HOST_NAME_TIMEOUT_MS = 1000;
 
@@ -47,6 +49,12 @@ struct Connection {
     int greeting_timeout_ms = GREETING_TIMEOUT_MS;
     int connect_timeout_ms = CONNECT_TIMEOUT_MS;
     int reply_timeout_ms = REPLY_TIMEOUT_MS;
+    // How long one attempt to take a lost connection up again may take.
+    int resume_attempt_ms = RESUME_ATTEMPT_MS;
+    // Set once the session can be taken up again (net/session_link.h): a
+    // lost peer then only closes the connection (connection_lost), and
+    // nothing is printed or ended here.
+    bool keep_after_loss = false;
     std::unique_ptr<ConnectionSockets> sockets;
 };
 
@@ -79,6 +87,37 @@ bool receive_message(Connection& c, char* buffer, int size);
 bool is_connected(Connection& c);
 // The options of the connected socket (for checks).
 bool peer_socket_options(Connection& c, bool* no_delay, bool* keep_alive);
+
+// --- taking a lost connection up again (net/session_link.h) -------------
+
+// The peer was lost while keep_after_loss: true until the connection is
+// taken up again.
+bool connection_lost(Connection& c);
+// Closes the connection as a lost peer would (what a peer proven gone, or
+// a test, does).
+void break_connection(Connection& c);
+// Sends a line as send_message does.
+bool send_raw_line(Connection& c, const char* text);
+
+enum class ResumeStep { Waiting, Answered, Failed };
+// Client, never waits: one step of an attempt to reach the server again
+// at the address it was reached at. The first step starts a connect;
+// once it succeeds first_line is sent; Answered with the server's first
+// line in answer; Failed when the connect failed, the server hung up or
+// resume_attempt_ms passed (the next step starts a new attempt). After
+// Answered, adopt_resume_attempt makes it the connection, or
+// abandon_resume_attempt closes it.
+ResumeStep client_resume_step(Connection& c, const char* first_line, char* answer, int size);
+void adopt_resume_attempt(Connection& c);
+void abandon_resume_attempt(Connection& c);
+// Server, never waits: listens (again) and accepts one newcomer at a time
+// beside the connection; true with the newcomer's first line in line. A
+// newcomer silent for greeting_timeout_ms is dropped. Then either
+// adopt_candidate (answer sent; it replaces the connection, whose lines
+// not yet taken are dropped) or refuse_candidate (answer sent; closed).
+bool server_candidate_step(Connection& c, char* line, int size);
+bool adopt_candidate(Connection& c, const char* answer);
+void refuse_candidate(Connection& c, const char* answer);
 
 // The same on the program's connection.
 bool server_listen();

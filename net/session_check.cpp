@@ -13,6 +13,7 @@
 #include "app/instance.h"
 #include "app/trace.h"
 #include "data/game_texts.h"
+#include "net/session_link.h"
 #include "rules/lockstep.h"
 
 namespace {
@@ -94,12 +95,13 @@ bool parse_digest_line(const char* line, int& sent, int& handled, uint64_t& dige
     return true;
 }
 
-void handle_announcement(Instance& inst, const char* line) {
+// True when line was an announcement of this program's extensions.
+bool handle_announcement(Instance& inst, const char* line) {
     // "& NAME FEATURE...": the features of a name this program knows.
     const size_t name_length = std::strlen(EXTENSIONS_NAME);
-    if (std::strncmp(line, "& ", 2) != 0 || std::strncmp(line + 2, EXTENSIONS_NAME, name_length) != 0) return;
+    if (std::strncmp(line, "& ", 2) != 0 || std::strncmp(line + 2, EXTENSIONS_NAME, name_length) != 0) return false;
     const char* rest = line + 2 + name_length;
-    if (*rest != ' ' && *rest != '\0') return;
+    if (*rest != ' ' && *rest != '\0') return false;
     for (const char* p = rest; *p;) {
         while (*p == ' ') ++p;
         const char* end = p;
@@ -110,6 +112,7 @@ void handle_announcement(Instance& inst, const char* line) {
                 inst.session.peer_features |= 1u << bit;
         p = end;
     }
+    return true;
 }
 
 }  // namespace
@@ -133,7 +136,8 @@ void announce_extensions() {
 bool handle_extension_line(Instance& inst, const char* line) {
     if (!line) return false;
     if (line[0] == EXTENSIONS_LETTER) {
-        handle_announcement(inst, line);
+        if (handle_link_line(inst, line)) return true;
+        if (handle_announcement(inst, line)) peer_announced(inst);
         return true;
     }
     if (line[0] != DIGEST_LETTER || !uses_feature(inst.session, FEATURE_DIGEST)) return false;
@@ -144,6 +148,8 @@ bool handle_extension_line(Instance& inst, const char* line) {
         return true;
     }
     PeerSession& session = inst.session;
+    // The peer has handled this many lines: those need not be kept.
+    if (keeps_sent_lines(session)) acknowledge_lines(session, peer_handled);
     if (line[1] == '!') {
         // The peer found a difference. Found here too at the same point (the
         // peer's counts are this instance's, the other way round): told.
