@@ -36,6 +36,11 @@ BotPlayer bot;
 DecisionTimes decision_times;
 DecisionTimes move_times;  // the moves of a turn
 bool line_arrived = false;
+// Set by SIGTERM, SIGINT or SIGHUP: the player (or the system) asks the
+// program to end, which is leaving on purpose.
+volatile std::sig_atomic_t leave_asked = 0;
+
+void ask_to_leave(int) { leave_asked = 1; }
 
 void nap(int microseconds) { std::this_thread::sleep_for(std::chrono::microseconds(microseconds)); }
 
@@ -45,6 +50,8 @@ void print_summary() {
     const Instance& inst = instance();
     std::printf("Digests compared with the peer's: %d, differing: %d\n", inst.session.digests_compared,
                 inst.session.divergences);
+    std::printf("Connection taken up again: %d times, lines sent again: %d, newcomers refused: %d\n",
+                inst.session.resumes, inst.session.lines_sent_again, inst.session.strangers_refused);
     char times[200];
     format_decision_times("Decision times", decision_times, times, sizeof times);
     std::puts(times);
@@ -140,12 +147,14 @@ int main(int argc, char** argv) {
     announce_extensions();
     init_game_objects(inst.game);
     begin_first_player_choice(inst.game);
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal_number, ask_to_leave);
     start_bot_player(bot, options.settings, inst, game_clock.update());
     bot_observe(bot, inst, game_clock.now(), false);
 
     // One thread: apply what has arrived, one line at a time (each may end
     // a game, whose result is printed at once), then think and act.
     for (;;) {
+        if (leave_asked) leave(0);
         const int32_t now = game_clock.update();
         bool busy = false;
         for (int n = 0; n < 100; ++n) {

@@ -20,6 +20,7 @@
 #include "data/game_data.h"
 #include "net/line_reader.h"
 #include "net/message_fields.h"
+#include "net/session_link.h"
 
 char connect_status[512];
 
@@ -59,8 +60,12 @@ namespace {
 constexpr int MAX_READ_PER_CALL = 64 * 1024;
 const char PEER_CLOSED_TEXT[] = "Connection closed by the server";
 
+// The status holds 512 bytes: a longer text is cut.
 void set_status(Connection& c, const char* text) {
-    std::snprintf(c.status, 512, "%s", text ? text : "");
+    const size_t length = text ? std::strlen(text) : 0;
+    const size_t kept = length < 511 ? length : 511;
+    if (kept > 0) std::memcpy(c.status, text, kept);
+    c.status[kept] = '\0';
 }
 
 std::string dotted(const asio::ip::address& address) {
@@ -517,6 +522,13 @@ bool client_connect(Connection& c, const char* host) {
         std::printf(".");
         std::puts("\n!");
         std::printf("RECEIVED:%s", printable(reply).c_str());
+        if (std::strncmp(reply, SEAT_TAKEN_PREFIX, std::strlen(SEAT_TAKEN_PREFIX)) == 0) {
+            // A server whose game waits for its own player: no wait helps.
+            set_status(c, reply + std::strlen(SEAT_TAKEN_PREFIX));
+            std::fflush(stdout);
+            close_peer(s);
+            return false;
+        }
         if (std::sscanf(reply, "Ok_I_m %511s", c.names[0]) == 1) {
             std::puts("All OK I'm accepted!");
             std::fflush(stdout);

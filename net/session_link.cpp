@@ -12,6 +12,8 @@ namespace {
 constexpr int SECRET_BYTES = 16;
 constexpr const char* SESSION_PREFIX = "& session ";
 constexpr const char* SESSION_KEPT_LINE = "& session-kept";
+// Printed when both hold the secret (scripts wait for it).
+constexpr const char* RESUMABLE_TEXT = "A broken connection will be waited for";
 
 bool is_secret(const std::string& text) {
     if (text.size() != 2 * SECRET_BYTES) return false;
@@ -115,12 +117,18 @@ bool handle_link_line(Instance& inst, const char* line) {
             return true;
         session.secret = offered;
         session.resumable = true;
+        std::puts(RESUMABLE_TEXT);
+        std::fflush(stdout);
         const ActiveInstance active(inst);
         send_line(SESSION_KEPT_LINE);
         return true;
     }
     if (std::strcmp(line, SESSION_KEPT_LINE) == 0) {
-        if (inst.is_server && !session.secret.empty()) session.resumable = true;
+        if (inst.is_server && !session.secret.empty() && !session.resumable) {
+            session.resumable = true;
+            std::puts(RESUMABLE_TEXT);
+            std::fflush(stdout);
+        }
         return true;
     }
     return false;

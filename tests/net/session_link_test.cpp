@@ -227,11 +227,18 @@ TEST_F(SessionLinkTest, AStrangerIsRefusedAndTheSessionGoesOn) {
         tcp::socket guesser = stranger();
         asio::write(guesser, asio::buffer("& resume " + std::string(32, '0') + " 0\r\n"));
         EXPECT_EQ(first_answer(guesser).rfind(SEAT_TAKEN_PREFIX, 0), 0u);
+        // A player of this program trying to join is told why not.
+        Program eve(false);
+        eve.connection.port = port;
+        auto attempt = std::async(std::launch::async, [&] { return client_connect(eve.connection, "127.0.0.1"); });
+        pump_until(server, client, [&] { return attempt.wait_for(0s) == std::future_status::ready; });
+        EXPECT_FALSE(attempt.get());
+        EXPECT_STREQ(eve.status, "A game is in progress here; its seat is kept for the player who left it.");
         client.say(held ? "after the strangers, held" : "after the strangers");
         server.say("answer");
         expect_all_arrived();
     }
-    EXPECT_EQ(server.inst.session.strangers_refused, 4);
+    EXPECT_EQ(server.inst.session.strangers_refused, 6);
     EXPECT_EQ(server.exit_status, -1);
     EXPECT_EQ(client.exit_status, -1);
 }

@@ -36,6 +36,12 @@ REPLY_TIMEOUT_S = 20      # the client gives up waiting for the answer
 HANG_S = 120              # what must come comes within this, however busy the machine
 
 
+# What the games print when a broken connection will be waited for, and
+# when it broke.
+RESUMABLE = "A broken connection will be waited for"
+LINK_LOST = "Connection to the opponent lost: waiting for it to come back"
+
+
 class Failure(Exception):
     pass
 
@@ -300,7 +306,9 @@ def protocol_only_peer(work):
 
 
 def peer_killed(work, which):
-    """Two real games; one is killed (SIGKILL) after the handshake."""
+    """Two real games that can take a broken connection up again; one is
+    killed (SIGKILL) after the handshake: the other waits for it, says so,
+    and its player's Escape still ends it at once."""
     server = Game(work, "server_" + which, "-s", "-n:Ann")
     server.find_window()
     client = Game(work, "client_" + which, "-c:127.0.0.1", "-n:Bob")
@@ -314,21 +322,25 @@ def peer_killed(work, which):
         raise Failure("no handshake")
     server.laid_out()
     client.laid_out()
+    if not (server.printed(RESUMABLE, HANG_S) and client.printed(RESUMABLE, HANG_S)):
+        raise Failure("no session secret shared")
     victim, survivor = (server, client) if which == "server" else (client, server)
     victim.proc.send_signal(signal.SIGKILL)
     start = time.monotonic()
-    status = survivor.status(HANG_S)
-    took = measured("lost peer: %s killed, the %s ends" % (which, "client" if which == "server" else "server"),
+    waits = survivor.printed(LINK_LOST, HANG_S)
+    took = measured("lost peer: %s killed, the %s waits" % (which, "client" if which == "server" else "server"),
                     time.monotonic() - start)
     victim.stop()
+    if not waits or not survivor.running():
+        survivor.stop()
+        raise Failure("the survivor did not wait for its peer")
+    survivor.focus()
+    survivor.keys("Escape")
+    status = survivor.status(HANG_S)
     survivor.stop()
-    if status is None:
-        raise Failure("still running %d s after its peer was killed" % HANG_S)
-    if "OPPONENT DISCONNETTED!" not in survivor.text():
-        raise Failure("no \"OPPONENT DISCONNETTED!\"")
     if status != 0:
-        raise Failure("status %d after %.2f s" % (status, took))
-    return "status 0, OPPONENT DISCONNETTED! after %.2f s" % took
+        raise Failure("status %s after Escape while waiting" % status)
+    return "waits (said after %.2f s); Escape: status 0" % took
 
 
 def fake_peer_killed(work):
