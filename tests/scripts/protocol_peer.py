@@ -71,7 +71,6 @@ CARD_STEP_ASIDE, CARD_CANCEL, CARD_AGAIN_SIDE0, CARD_SCOUT, CARD_RECALL = 6, 7, 
 CARD_BOTH_FALL, CARD_RETREAT, CARD_NO_BONUS, CARD_AGAIN_SIDE1, CARD_SECOND_MOVE, CARD_RETURN = 16, 17, 18, 19, 20, 21
 SIDE1_HOME, SIDE0_HOME, GUARD_REGION, INTERCEPT_FROM, INTERCEPT_TO = 0, 15, 7, 4, 11
 RETURN_REGION, GOES_HOME_REGION, HOME_HOLD, SUBSTITUTE_BONUS = 11, 13, 4, 3
-BOTH_FALL_AT_ONCE = "both fall at once"  # how the strike before the cards took both
 
 N = -1
 # Per region: capacity, its ordinary steps toward higher numbers (side 1's
@@ -1068,6 +1067,7 @@ class Peer:
         self.games = []  # (winner, how, side played) per game over
         self.deploy_order = []
         self.game_over_seen = False
+        self.reported = 0  # games whose end was checked with the program
 
     # -- lines out
     def send(self, line):
@@ -1299,8 +1299,6 @@ class Peer:
             if line == "":
                 raise Fault("the program closed the connection during game %d" % (len(self.games) + 1))
             self.hear(line)
-
-    reported = 0
 
 
 # ----------------------------------------------------------- the driver
