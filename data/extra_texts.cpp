@@ -44,6 +44,9 @@ const ExtraTextInfo INFO[EXTRA_TEXTS] = {
     {"end_you_lost", "You lost.", nullptr},
     {"concede_after_result", "Not now: you can concede once your opponent has also clicked to go on.", nullptr},
     {"divergence", "Your game and your opponent's no longer agree. What happened is written to %s.", "s"},
+    {"undo_declined", "Your opponent played on: the undo was not allowed.", nullptr},
+    {"status_undo_wait", "You asked to take back the last move. Waiting for your opponent to allow it or play on.",
+     nullptr},
 };
 
 }  // namespace

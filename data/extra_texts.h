@@ -59,6 +59,8 @@ enum ExtraText : int {
     TEXT_END_YOU_LOST,
     TEXT_CONCEDE_AFTER_RESULT,   // a concession refused until the peer goes on too
     TEXT_DIVERGENCE,             // s: the two games differ; the report's file
+    TEXT_UNDO_DECLINED,          // the opponent played on instead of allowing the undo
+    TEXT_STATUS_UNDO_WAIT,       // held by an own undo request until the opponent answers
     EXTRA_TEXTS
 };
 
