@@ -3,6 +3,7 @@
 #include "app/board_marks.h"
 #include "app/event_log.h"
 #include "net/session_check.h"
+#include "net/undo_answer.h"
 #include "app/game_clock.h"
 #include "app/instance.h"
 #include "app/message_log.h"
@@ -28,7 +29,9 @@ namespace {
 // would drop a "U" that the peer applies.
 void withdraw_own_undo_request(Instance& inst) { inst.undo_request_pending = false; }
 
-bool undo_offer_open(const Scene& s) {
+bool undo_offer_open(const Instance& inst) {
+    if (undo_answered_in_words(inst)) return inst.undo_offer_pending;
+    const Scene& s = inst.scene();
     if (!s.buttons[BUTTON_UNDO_ACCEPT].visible) return false;
     const int32_t shown_for = game_clock.now() - s.undo_offer_ms;
     return shown_for >= 0 && shown_for < UNDO_OFFER_MS;
@@ -273,13 +276,14 @@ void turn_click(GameState& g, Instance& inst, const Picks& picks) {
 // kept_lines: lines sent that leave the own undo request standing.
 void left_click(GameState& g, Instance& inst, const Picks& picks, int& kept_lines) {
     if (picks.button() == BUTTON_UNDO_ACCEPT) {
-        if (!undo_offer_open(inst.scene())) {
+        if (!undo_offer_open(inst)) {
             // Lapsed: the requester may be acting again by now.
             inst.scene().buttons[BUTTON_UNDO_ACCEPT].visible = 0;
             return;
         }
         add_line(inst.log, game_texts.undo_granted, LOG_SYSTEM);
         withdraw_own_undo_request(inst);
+        close_undo_offer(inst);
         send_undo_accept();
         apply_undo(g, inst.remote_side);
         return;
@@ -378,13 +382,19 @@ void handle_click(GameState& g, int button, const Picks& picks) {
 // accept.
 bool undo_request_open(const Instance& inst) {
     if (!inst.undo_request_pending) return false;
+    if (undo_answered_in_words(inst)) return true;
     const int32_t waited = game_clock.now() - inst.undo_request_ms;
     return waited >= 0 && waited < UNDO_HOLD_MS;
 }
 
-void open_undo_offer(Scene& s) {
+void open_undo_offer(Instance& inst) {
+    Scene& s = inst.scene();
     s.undo_offer_ms = game_clock.now();
     show_undo_offer(s);
+    if (undo_answered_in_words(inst)) {
+        inst.undo_offer_pending = true;
+        return;
+    }
     // Shown as show_undo_offer fades it in, then faded out as it lapses.
     constexpr double FADE_S = 0.3;
     ButtonLook& b = s.buttons[BUTTON_UNDO_ACCEPT];

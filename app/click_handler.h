@@ -70,7 +70,9 @@ private:
 // may accept the offer for UNDO_OFFER_MS after it arrived, so that an
 // answer sent in time arrives while the requester is still held: a player
 // who acted meanwhile would be taken back on one screen only. The
-// difference leaves time for the request's and the answer's way.
+// difference leaves time for the request's and the answer's way. Between
+// two peers that both announced "undo" neither clock applies: the answer
+// comes in words (net/undo_answer.h).
 constexpr int32_t UNDO_HOLD_MS = 6000;
 constexpr int32_t UNDO_OFFER_MS = 4500;
 
@@ -81,11 +83,13 @@ constexpr int32_t UNDO_OFFER_MS = 4500;
 // it as crossing its own). An answer that comes later all the same is
 // still applied while the player has not acted since
 // (Instance::undo_request_pending): the peer took back when it answered.
+// Answered in words, a request is open until the peer's word arrives.
 bool undo_request_open(const Instance& inst);
 
-// The peer's undo request has arrived: button 5 is shown (show_undo_offer)
-// and fades out again when the offer lapses.
-void open_undo_offer(Scene& s);
+// The peer's undo request has arrived: button 5 is shown (show_undo_offer).
+// With the game's protocol alone it fades out again when the offer lapses;
+// answered in words it stays until the offer is over (close_undo_offer).
+void open_undo_offer(Instance& inst);
 
 enum MouseButton : int {
     MOUSE_LEFT = 1,

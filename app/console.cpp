@@ -7,6 +7,7 @@
 #include "app/instance.h"
 #include "data/game_data.h"
 #include "net/protocol.h"
+#include "net/undo_answer.h"
 #include "rules/turns.h"
 #include "text/score_format.h"
 
@@ -94,7 +95,7 @@ void cmd_concede() {
 // The peer answers a status or score request with its own line on its own
 // screen.
 void cmd_status() {
-    log_system(status_text(instance().game));
+    log_system(screen_status_text(instance()));
     send_status_request();
 }
 

@@ -41,6 +41,7 @@ Instance::Instance(const Instance& other)
       peer_moved_to(other.peer_moved_to),
       undo_request_pending(other.undo_request_pending),
       undo_request_ms(other.undo_request_ms),
+      undo_offer_pending(other.undo_offer_pending),
       send_line(other.send_line),
       receive_line(other.receive_line),
       request_redraw(other.request_redraw),
@@ -80,6 +81,9 @@ void copy_click_state(Instance& to, const Instance& from) {
     to.own_seed = from.own_seed;
     to.undo_request_pending = from.undo_request_pending;
     to.undo_request_ms = from.undo_request_ms;
+    to.undo_offer_pending = from.undo_offer_pending;
+    to.session.announced = from.session.announced;
+    to.session.peer_features = from.session.peer_features & FEATURE_UNDO;
 }
 
 void request_redraw() {

@@ -51,6 +51,11 @@ struct Instance {
     // game input waits for the answer; after it, the request has lapsed.
     bool undo_request_pending = false;
     int32_t undo_request_ms = 0;
+    // The peer's undo request is shown here to be answered in words (both
+    // announced "undo", net/undo_answer.h): it stays until this player
+    // accepts it or plays on, or the peer withdraws it. Always false with
+    // a peer of the game's protocol alone, whose offers lapse by the clock.
+    bool undo_offer_pending = false;
 
     // Outgoing message sink: one line without its line end; false when
     // there is no connection.
@@ -101,7 +106,9 @@ private:
 
 // Copies into `to` everything of `from` that decides what a click does and
 // sends: the game, the sides, the held piece, the role, the random state,
-// the undo request and, of the snapshots, only whether each may be
+// the undo request and offer, whether undo offers are answered in words
+// (the peer's "undo" feature alone: a scratch instance sends no digests)
+// and, of the snapshots, only whether each may be
 // restored; and the live scene, which the click handler reads (the undo
 // offer shown, the stack fanned out). The log, the hooks and the counters stay `to`'s own, so a
 // scratch instance can try a click without touching the real one.

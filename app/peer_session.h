@@ -49,6 +49,11 @@ struct PeerSession {
 // prints its warning for an unknown letter and changes nothing).
 constexpr char EXTENSIONS_LETTER = '&';  // "& dravolinth-extensions FEATURE..."
 constexpr char DIGEST_LETTER = '#';      // "# SENT HANDLED DIGEST", "#! SENT HANDLED DIGEST"
+// The letter of the counted extension lines ("% undo-declined"): unlike
+// '&' and '#' they are counted and kept like the game's lines, since they
+// change what the peer's game accepts next. Sent only to a peer that
+// announced their feature.
+constexpr char COUNTED_EXTENSION_LETTER = '%';
 
 // The extensions, as bits of what a peer announced; each is used only
 // when both announced it (uses_feature).

@@ -1,5 +1,7 @@
 #include "bot/bot_player.h"
 
+#include "net/undo_answer.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -106,6 +108,10 @@ void bot_observe(BotPlayer& bot, Instance& inst, int32_t now_ms, bool received) 
         if (offer && !bot.offer_shown) bot.offer_answerable = inst.lines_sent == bot.lines_sent_at_receipt;
         bot.lines_sent_at_receipt = inst.lines_sent;
     }
+    // Answered in words, the requester is held until the answer, so a
+    // grant is never dropped; and with nothing else to do (its own result
+    // acknowledged, say) a player that could not grant would wait for ever.
+    if (undo_answered_in_words(inst)) bot.offer_answerable = inst.undo_offer_pending;
     bot.offer_shown = offer;
     observe_game(bot.memory, inst, bot.rng);
     note_level_view(bot.level_memory, build_bot_view(inst, bot.memory));

@@ -46,6 +46,9 @@ const ExtraTextInfo INFO[EXTRA_TEXTS] = {
     {"divergence", "Your game and your opponent's no longer agree. What happened is written to %s.", "s"},
     {"link_lost", "The connection to %s is lost. Waiting for %s to come back (Escape quits).", "ss"},
     {"link_back", "%s is back: the game goes on.", "s"},
+    {"undo_declined", "Your opponent played on: the undo was not allowed.", nullptr},
+    {"status_undo_wait", "You asked to take back the last move. Waiting for your opponent to allow it or play on.",
+     nullptr},
 };
 
 }  // namespace

@@ -61,6 +61,8 @@ enum ExtraText : int {
     TEXT_DIVERGENCE,             // s: the two games differ; the report's file
     TEXT_LINK_LOST,              // ss: the opponent's name, twice
     TEXT_LINK_BACK,              // s: the opponent's name
+    TEXT_UNDO_DECLINED,          // the opponent played on instead of allowing the undo
+    TEXT_STATUS_UNDO_WAIT,       // held by an own undo request until the opponent answers
     EXTRA_TEXTS
 };
 

@@ -13,6 +13,7 @@
 #include "net/message_fields.h"
 #include "net/peer_checks.h"
 #include "net/session_check.h"
+#include "net/undo_answer.h"
 #include "rules/board.h"
 #include "rules/combat.h"
 #include "rules/setup.h"
@@ -25,7 +26,12 @@ char message_buffer[MESSAGE_BUFFER_SIZE];
 
 namespace {
 
-bool send_buffer() { return send_line(message_buffer); }
+// Every line of the protocol goes out here: an offer answered in words is
+// declined before a line that plays on (net/undo_answer.h).
+bool send_buffer() {
+    decline_offer_before(instance(), message_buffer);
+    return send_line(message_buffer);
+}
 
 bool send_fixed(const char* text) {
     std::snprintf(message_buffer, sizeof message_buffer, "%s", text);
@@ -227,7 +233,7 @@ void run_receiver_steps(GameState& g, Instance& inst, char letter, const int f[3
             // counts, as the client took back when it answered.
             if (!inst.is_server) inst.undo_request_pending = false;
             log_system(inst, game_texts.undo_offered);
-            open_undo_offer(inst.scene());
+            open_undo_offer(inst);
             break;
         case '?': log_system(inst, status_text(g)); break;
         case '$': log_system(inst, score_text(g, inst.is_server)); break;
@@ -245,10 +251,40 @@ bool is_game_message(char letter) {
 
 namespace {
 
+// "% undo-declined" from a peer that announced "undo": checked whole
+// before the request it ends is touched.
+MessageResult apply_counted_extension(Instance& inst, const char* line) {
+    switch (check_undo_decline(inst, line)) {
+    case DeclineCheck::Apply:
+        apply_undo_decline(inst);
+        request_redraw();
+        return MessageResult::Applied;
+    case DeclineCheck::Stale: warn("Stale message dropped", line); return MessageResult::Ignored;
+    case DeclineCheck::Malformed: warn("Malformed message dropped", line); return MessageResult::Malformed;
+    case DeclineCheck::Unknown:
+    default: {
+        char shown[MESSAGE_BUFFER_SIZE];
+        printable_copy(line, shown, sizeof shown);
+        trace_printf("WARNING!!! Unandled message: \"%s\"", shown);
+        return MessageResult::Unknown;
+    }
+    }
+}
+
+// A requester held for an answer in words sends no line of a rule action
+// until its request is over on its own screen (a concession, a token for
+// the next game), so such a line withdraws the offer shown here. Closed
+// before the receiver's steps run: a line they send (the server's "G")
+// answers nothing.
+void offer_withdrawn_by(Instance& inst, char letter) {
+    if (inst.undo_offer_pending && is_game_message(letter)) close_undo_offer(inst);
+}
+
 MessageResult apply_checked_message(GameState& g, const char* line) {
     if (!line || !line[0]) return MessageResult::Ignored;
     Instance& inst = instance();
     const char letter = line[0];
+    if (letter == COUNTED_EXTENSION_LETTER && undo_answered_in_words(inst)) return apply_counted_extension(inst, line);
     const MessageKind* kind = find_kind(letter);
     if (!kind) {
         char shown[MESSAGE_BUFFER_SIZE];
@@ -271,6 +307,7 @@ MessageResult apply_checked_message(GameState& g, const char* line) {
     }
 
     if (is_stale(g, inst, letter, f)) {
+        offer_withdrawn_by(inst, letter);
         // A concession that crossed the end of the game here is no
         // concession any more, but it settles the result as the peer counts it.
         if (letter == 'V') concession_after_game_over(g);
@@ -281,6 +318,7 @@ MessageResult apply_checked_message(GameState& g, const char* line) {
         warn("Illegal message dropped", line);
         return MessageResult::Illegal;
     }
+    offer_withdrawn_by(inst, letter);
     run_receiver_steps(g, inst, letter, f, chat);
     request_redraw();
     return MessageResult::Applied;

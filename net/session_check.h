@@ -35,7 +35,7 @@ constexpr const char* EXTENSIONS_NAME = "dravolinth-extensions";
 // What this program announces: the features' names, in the order of
 // their bits (FEATURE_DIGEST, FEATURE_RESUME, FEATURE_UNDO).
 constexpr const char* FEATURE_NAMES[] = {"digest", "resume", "undo"};
-constexpr unsigned ANNOUNCED_FEATURES = FEATURE_DIGEST | FEATURE_RESUME;
+constexpr unsigned ANNOUNCED_FEATURES = FEATURE_DIGEST | FEATURE_RESUME | FEATURE_UNDO;
 
 // The active instance announces its extensions (once; after the greeting).
 void announce_extensions();

@@ -21,9 +21,12 @@ void exchange_colours(SceneObject& obj) {
     for (int c = 0; c < 3; ++c) std::swap(obj.colour[c], obj.rest_colour[c]);
 }
 
-void refresh_cursor(const GameState& g, Scene& s) {
+// Any rule action hides the peer's undo offer, except one answered in
+// words that is still open: it stays until it is accepted, declined or
+// withdrawn (net/undo_answer.h).
+void refresh_cursor(const GameState& g, const Instance& inst, Scene& s) {
     set_turn_cursor(local_may_act(g), g.phase == PHASE_RESULT);
-    s.buttons[BUTTON_UNDO_ACCEPT].visible = 0;
+    if (!inst.undo_offer_pending) s.buttons[BUTTON_UNDO_ACCEPT].visible = 0;
 }
 
 void lay_out_board(const GameState& g, Scene& s) {
@@ -181,7 +184,7 @@ void pieces_swapped(const GameState& g, Scene& s, int a, int b) {
 void undone(const GameState& g, Instance& inst, int side) {
     Scene& s = inst.scene();
     s = inst.scenes->snapshots[side];
-    refresh_cursor(g, s);
+    refresh_cursor(g, inst, s);
     // A white flash that starts at full brightness now and fades out.
     s.flash.key_count = 0;
     s.flash.target.brightness = 1;
@@ -381,7 +384,7 @@ void show_scene_report(Instance& inst, const SceneReport& r) {
     case K::TURN_BEGUN:
         for (uint8_t& o : s.opened) o = 0;
         break;
-    case K::TURN_CURSOR: refresh_cursor(g, s); break;
+    case K::TURN_CURSOR: refresh_cursor(g, inst, s); break;
     case K::GAME_ENDED: game_ended(s, r.a, r.b, local); break;
     case K::SNAPSHOT_TAKEN:
         if (r.a == 0 || r.a == 1) inst.scenes->snapshots[r.a] = s;

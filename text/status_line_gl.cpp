@@ -6,6 +6,7 @@
 
 #include "app/instance.h"
 #include "app/window_sdl.h"
+#include "net/undo_answer.h"
 #include "rules/turns.h"
 #include "scene/window_pixels_gl.h"
 #include "text/status_line.h"
@@ -16,7 +17,7 @@ namespace {
 constexpr int STATUS_FONT = 1;  // as the log's lines
 
 StatusLayout status_layout(const Instance& inst, int log_top) {
-    return layout_status_line(status_text(inst.game), display.window_width, log_top,
+    return layout_status_line(screen_status_text(inst), display.window_width, log_top,
                               [](const char* text, int length) {
                                   return text_span_width(text, length, STATUS_FONT);
                               });
@@ -29,7 +30,7 @@ void draw_status_line(const Instance& inst) {
     const StatusLayout l = status_layout(inst, log_top > 0 ? log_top : 0);
     if (l.count == 0) return;
     const double w = display.window_width;
-    const char* text = status_text(inst.game);
+    const char* text = screen_status_text(inst);
 
     glDisable(GL_TEXTURE_2D);
     begin_window_pixels();

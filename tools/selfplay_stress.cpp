@@ -21,8 +21,9 @@
 // got stuck (neither player had anything left to do, or a game had no
 // end), in-order play never parted and concurrent play parted only by the
 // one crossing left (an undo answer arriving after the requester's hold),
-// at most --allow-divergences times per run (default 0); 1 otherwise; 2 on
-// a bad argument.
+// at most --allow-divergences times per run (default 0); with --extensions
+// the undo offer is answered in words and no divergence is allowed; 1
+// otherwise; 2 on a bad argument.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -139,11 +140,13 @@ bool run_and_report(const Run& run, uint64_t seed, Delivery delivery) {
                 f.summary().c_str());
     for (const std::string& report : f.reports) std::printf("-- %s\n", report.c_str());
     std::fflush(stdout);
-    // Concurrent play may meet the one crossing left, an undo answer later
-    // than the hold, up to the allowed number of times. A stuck game fails
-    // the run like a divergence.
+    // Concurrent play of the game's protocol alone may meet the one
+    // crossing left, an undo answer later than the hold, up to the allowed
+    // number of times; answered in words, it cannot happen. A stuck game
+    // fails the run like a divergence.
     long known = 0;
-    if (delivery == Delivery::CONCURRENT && f.divergence_kinds.count(UNDO_ANSWER_AFTER_THE_HOLD))
+    if (delivery == Delivery::CONCURRENT && !run.options.extensions &&
+        f.divergence_kinds.count(UNDO_ANSWER_AFTER_THE_HOLD))
         known = f.divergence_kinds.at(UNDO_ANSWER_AFTER_THE_HOLD);
     const long other = f.divergences - known;
     return !(f.invariant_failures || f.stuck || f.dropped_in_order || f.false_alarms || other > 0 ||

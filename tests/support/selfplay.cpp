@@ -78,6 +78,7 @@ private:
     Instance& server() { return two_.server(); }
     Instance& client() { return two_.client(); }
     const char* tag(const Instance& inst) { return &inst == &two_.server() ? "S" : "C"; }
+    bool undo_in_words() { return uses_feature(server().session, FEATURE_UNDO); }
     bool quiet() { return two_.pending(server()) == 0 && two_.pending(client()) == 0; }
 
     void note(const std::string& event) {
@@ -105,8 +106,10 @@ private:
         return std::string(letters.begin(), letters.end());
     }
 
+    // Between two peers that answer undo offers in words the requester is
+    // held until the answer arrives: no divergence is of the tolerated kind.
     std::string crossing_kind(const std::string& letters) {
-        if (acted_after_hold_) return UNDO_ANSWER_AFTER_THE_HOLD;
+        if (acted_after_hold_ && !undo_in_words()) return UNDO_ANSWER_AFTER_THE_HOLD;
         if (letters.find_first_of("uU") != std::string::npos) return "undo request or answer crossing";
         if (letters.find('V') != std::string::npos) return "concession crossing";
         return "crossing of " + letters;
@@ -146,7 +149,7 @@ private:
             out << tag(*inst) << ": side " << inst->local_side << ", phase " << g.phase << ", to move "
                 << g.current_side << ", after_ack " << g.after_ack << ", side_done " << int(g.side_done[0])
                 << int(g.side_done[1]) << ", undo request " << (inst->undo_request_pending ? "pending" : "none")
-                << "; ";
+                << (inst->undo_offer_pending ? ", offer open" : "") << "; ";
         }
         return out.str();
     }
@@ -306,8 +309,11 @@ private:
             const bool moved = options_.delivery == Delivery::IN_ORDER ? step_in_order() : step_concurrent();
             if (moved) continue;
             // Nobody can act: a requester held for an answer that does not
-            // come waits out its hold.
-            if (undo_request_open(server()) || undo_request_open(client())) {
+            // come waits out its hold. Answered in words, the hold has no
+            // end but the answer: the offered player can always accept or
+            // play on, so a requester held with nobody able to act is stuck.
+            const bool held = undo_request_open(server()) || undo_request_open(client());
+            if (held && !undo_in_words()) {
                 two_.advance_clock(UNDO_HOLD_MS);
                 note("* clock " + std::to_string(UNDO_HOLD_MS));
                 continue;

@@ -27,7 +27,10 @@
 // The fake clock moves on by a random 0-400 ms at every event (a player's
 // thinking, a line's way), so an undo request's hold on the requester runs
 // out after a few events when no answer comes; when nobody can act but a
-// requester is held, the clock moves on to the end of its hold.
+// requester is held, the clock moves on to the end of its hold. Between
+// two peers that answer in words the clock ends no hold: the offered
+// player accepts or plays on (and declines), and a requester held while
+// nobody can act is a stuck game.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +49,10 @@ enum class Delivery { IN_ORDER, CONCURRENT };
 // hold had ended and the requester had acted again (or asked again, and
 // took the late answer for the answer to its new request). Divergences
 // are counted under this name when the requester acted or asked on a
-// request still unanswered since the two games last agreed.
+// request still unanswered since the two games last agreed, and only
+// between peers of the game's protocol alone: between two that answer
+// undo offers in words (FEATURE_UNDO) the requester is held until the
+// answer, and every divergence fails.
 extern const char* const UNDO_ANSWER_AFTER_THE_HOLD;
 
 const char* delivery_name(Delivery delivery);

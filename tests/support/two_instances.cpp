@@ -314,6 +314,7 @@ void TwoInstances::start_position(int server_side, const std::function<void(Game
         inst->remote_side = 1 - inst->local_side;
         inst->selected_piece = -1;
         inst->undo_request_pending = false;
+        inst->undo_offer_pending = false;
         GameState& g = inst->game;
         clear_position(g);
         g.random_state = 4242;

@@ -18,6 +18,8 @@
 #include "app/trace.h"
 #include "bot/bot_picks.h"
 #include "bot/bot_player.h"
+#include "net/session_check.h"
+#include "net/undo_answer.h"
 #include "rules/board.h"
 #include "rules/combat.h"
 #include "rules/special_cards.h"
@@ -307,16 +309,30 @@ TEST_F(BotGames, EveryLevelPair) {
 // before that move and play goes on. When it has moved already, its move
 // has withdrawn the request at the client, which would drop a grant: it
 // lets the offer lapse. Either way the two stay in lockstep to the end.
-// The person also chats; no level answers. Every level behaves alike.
+// Between two instances that both announced "undo" the person stays held
+// until the answer, so the grant always counts: it grants in both orders
+// and never waits for a lapse that does not come. The person also chats;
+// no level answers. Every level behaves alike.
 TEST_F(BotGames, UndoRequestsAndChatAtEveryLevel) {
     for (BotLevel level : ALL_LEVELS) {
+      for (const bool in_words : {false, true}) {
         for (const bool request_arrives_first : {true, false}) {
-            SCOPED_TRACE(std::string(bot_level_name(level)) + ": " +
+            SCOPED_TRACE(std::string(bot_level_name(level)) + (in_words ? ", answered in words: " : ": ") +
                          (request_arrives_first ? "the request arrives first" : "the move crosses the request"));
+            bool announced = false;
             bool asked = false;
+            bool asked_in_words = false;
             int chats = 0;
             BotGameHooks hooks;
             hooks.between_steps = [&](BotGamePlayers& p) {
+                if (in_words && !announced) {
+                    announced = true;
+                    for (Instance* inst : {p.inst[0], p.inst[1]}) {
+                        const ActiveInstance active(*inst);
+                        announce_extensions();
+                    }
+                    return;
+                }
                 Instance& client = *p.inst[1];
                 const GameState& g = client.game;
                 if (chats < 2 && g.phase == PHASE_TURN && p.bots[1]->picks_made > 10 * (chats + 1)) {
@@ -329,6 +345,7 @@ TEST_F(BotGames, UndoRequestsAndChatAtEveryLevel) {
                     !undo_available(g, client.local_side) || p.bots[1]->picks_made < 12)
                     return;
                 asked = true;
+                asked_in_words = undo_answered_in_words(client);
                 p.two.type_line(client, "undo");
                 if (request_arrives_first && p.two.deliver_one(*p.inst[0]))
                     bot_observe(*p.bots[0], *p.inst[0], 0, true);
@@ -344,9 +361,12 @@ TEST_F(BotGames, UndoRequestsAndChatAtEveryLevel) {
             };
             EXPECT_TRUE(has("C u"));
             EXPECT_TRUE(has("C ! good luck"));
-            EXPECT_EQ(request_arrives_first, has("S U"));
+            EXPECT_EQ(request_arrives_first || in_words, has("S U"));
+            EXPECT_FALSE(has("S % undo-declined"));
+            EXPECT_EQ(asked_in_words, in_words);
             for (const std::string& line : r.transcript) EXPECT_NE(0u, line.rfind("S !", 0)) << "an answer: " << line;
         }
+      }
     }
 }
 
