@@ -4,7 +4,9 @@ through a TCP proxy that breaks their connection at random moments: in the
 middle of a line, in both directions at once, right after a first-player
 token, a card of a fight or an undo request, and for a while at a time (no
 connection possible until it ends). After every break the client reaches
-the server again through the proxy and the session goes on.
+the server again through the proxy and the session goes on. The breaks
+begin once the two players share the session's secret (a break before
+that ends both programs, as with a peer that cannot resume).
 
 Checked for every match: both players end with status 0 once their games
 are played (no program ended by a break); the running digests they print
@@ -49,6 +51,9 @@ class Proxy:
         self.lines = 0
         self.breaks = 0
         self.done = False
+        # Breaks begin once the session can be taken up again (the client
+        # has kept the secret); a break before ends both, as it should.
+        self.armed = False
         self.modes_used = {}
         self.open_listener()
         threading.Thread(target=self.accept_loop, daemon=True).start()
@@ -92,6 +97,11 @@ class Proxy:
             s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         except OSError:
             pass
+        # A close alone would wait for the other thread's read on it to end.
+        try:
+            s.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
         try:
             s.close()
         except OSError:
@@ -130,9 +140,16 @@ class Proxy:
             if not data:
                 self.reset(sink)
                 return
+            if not self.armed and b"& session-kept" in data:
+                self.armed = True
+                try:
+                    sink.sendall(data)
+                except OSError:
+                    return
+                continue
             planned = self.next_break()
             cut = None
-            if planned is not None:
+            if planned is not None and self.armed:
                 mode, after, _ = planned
                 new_lines = data.count(b"\n")
                 # A letter that does not come soon (a player that never

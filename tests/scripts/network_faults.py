@@ -40,6 +40,7 @@ HANG_S = 120              # what must come comes within this, however busy the m
 # when it broke.
 RESUMABLE = "A broken connection will be waited for"
 LINK_LOST = "Connection to the opponent lost: waiting for it to come back"
+LINK_BACK = "Connection to the opponent taken up again"
 
 
 class Failure(Exception):
@@ -281,7 +282,7 @@ def protocol_only_peer(work):
     message to the game, and its leaving ends the game with status 0."""
     game, peer = server_with_peer(work, "protocol_only_peer")
     first = peer.line(HANG_S)
-    if first != "& dravolinth-extensions digest":
+    if not first or not first.startswith("& dravolinth-extensions "):
         raise Failure("the first line after the greeting: %r" % first)
     peer.send("# 0 0 0123456789abcdef\r\n")
     if not marker_seen(game, peer, HANG_S) or unhandled("# 0 0 0123456789abcdef") not in game.text():
@@ -295,7 +296,7 @@ def protocol_only_peer(work):
         heard.append(line)
         if line == "! plain":
             break
-    if any(line[:1] in "&#" for line in heard):
+    if any(line[:1] in "&#%" for line in heard):
         raise Failure("an extension line after the announcement: %r" % heard)
     peer.close()
     status = game.status(HANG_S)
@@ -341,6 +342,44 @@ def peer_killed(work, which):
     if status != 0:
         raise Failure("status %s after Escape while waiting" % status)
     return "waits (said after %.2f s); Escape: status 0" % took
+
+
+def connection_killed(work):
+    """Two real games that can take a broken connection up again; the
+    system kills their connection (ss -K) twice: both say that they wait,
+    the client reaches the server again, and both say so. Then the client's
+    player leaves with Escape, and the server ends at once."""
+    server = Game(work, "server_link", "-s", "-n:Ann")
+    server.find_window()
+    client = Game(work, "client_link", "-c:127.0.0.1", "-n:Bob")
+    client.find_window()
+    server.move_to(0, 0)
+    client.move_to(640, 0)
+    client.keys("Return")
+    if not (server.printed(RESUMABLE, HANG_S) and client.printed(RESUMABLE, HANG_S)):
+        raise Failure("no session secret shared")
+    took = []
+    for n in (1, 2):
+        killed = subprocess.run(["ss", "-K", "dst", "127.0.0.1", "dport", "=", "5555"], capture_output=True, text=True)
+        start = time.monotonic()
+        lost = wait_until(HANG_S, lambda: server.text().count(LINK_LOST) >= n and client.text().count(LINK_LOST) >= n)
+        if not lost and n == 1 and killed.returncode != 0:
+            server.stop()
+            client.stop()
+            return "skipped: ss -K cannot kill sockets here (%s)" % killed.stderr.strip()
+        back = wait_until(HANG_S, lambda: server.text().count(LINK_BACK) >= n and client.text().count(LINK_BACK) >= n)
+        took.append(time.monotonic() - start)
+        if not (lost and back) or not server.running() or not client.running():
+            server.stop()
+            client.stop()
+            raise Failure("break %d: lost %s, back %s" % (n, lost, back))
+    client.keys("Escape")
+    status = server.status(HANG_S)
+    client.stop()
+    server.stop()
+    if status != 0 or "OPPONENT DISCONNETTED!" not in server.text():
+        raise Failure("the server after the client's Escape: status %s" % status)
+    return "waited and came back in %s s; Escape: status 0" % ", ".join("%.1f" % t for t in took)
 
 
 def fake_peer_killed(work):
@@ -619,8 +658,9 @@ def bad_greetings(work):
 
 
 ROWS = [
-    ("peer killed mid-game (server killed)", "client: status 0", lambda w: peer_killed(w, "server")),
-    ("peer killed mid-game (client killed)", "server: status 0", lambda w: peer_killed(w, "client")),
+    ("peer killed mid-game (server killed)", "client waits; Escape", lambda w: peer_killed(w, "server")),
+    ("peer killed mid-game (client killed)", "server waits; Escape", lambda w: peer_killed(w, "client")),
+    ("connection killed twice", "taken up again", connection_killed),
     ("fake peer killed after lines", "status 0", fake_peer_killed),
     ("client connects, stays silent", "dropped after 5 s", silent_client),
     ("peer silent after the greeting", "game responsive", silent_after_greeting),
