@@ -28,6 +28,12 @@ struct PeerSession {
     int found_at_sent = -1;
     int found_at_handled = -1;
     std::deque<std::string> transcript;  // "> line" sent, "< line" received
+    // Client: the server's record as it arrives after a difference
+    // ("#= SENT HANDLED CHUNK HEX"), and the server's counts it was sent at.
+    std::string record_bytes;
+    int record_sent = -1;
+    int record_handled = -1;
+    int repairs = 0;              // client: records taken; server: records sent
 
     // Taking a lost connection up again (net/session_link.h).
     std::string secret;           // the session's secret, "" none: never shown, logged or kept in a transcript
@@ -48,7 +54,7 @@ struct PeerSession {
 // The letters of the extension lines: no conforming peer acts on them (it
 // prints its warning for an unknown letter and changes nothing).
 constexpr char EXTENSIONS_LETTER = '&';  // "& dravolinth-extensions FEATURE..."
-constexpr char DIGEST_LETTER = '#';      // "# SENT HANDLED DIGEST", "#! SENT HANDLED DIGEST"
+constexpr char DIGEST_LETTER = '#';      // "# SENT HANDLED DIGEST", "#! SENT HANDLED DIGEST", "#= ..."
 // The letter of the counted extension lines ("% undo-declined"): unlike
 // '&' and '#' they are counted and kept like the game's lines, since they
 // change what the peer's game accepts next. Sent only to a peer that

@@ -49,6 +49,7 @@ const ExtraTextInfo INFO[EXTRA_TEXTS] = {
     {"undo_declined", "Your opponent played on: the undo was not allowed.", nullptr},
     {"status_undo_wait", "You asked to take back the last move. Waiting for your opponent to allow it or play on.",
      nullptr},
+    {"record_taken", "Your game now follows your opponent's again, from here on.", nullptr},
 };
 
 }  // namespace

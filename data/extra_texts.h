@@ -63,6 +63,7 @@ enum ExtraText : int {
     TEXT_LINK_BACK,              // s: the opponent's name
     TEXT_UNDO_DECLINED,          // the opponent played on instead of allowing the undo
     TEXT_STATUS_UNDO_WAIT,       // held by an own undo request until the opponent answers
+    TEXT_RECORD_TAKEN,           // the client took the server's game after a difference
     EXTRA_TEXTS
 };
 

@@ -36,6 +36,10 @@ struct ConnectionSockets {
     SteadyClock::time_point greeting_deadline;
     LineReader reader;
     int bound_port = 0;                 // the port first listened on (listening again takes it)
+    // Listening again in a session: a failure is told once and tried again
+    // a second later, not at every step.
+    bool quiet_listen = false;
+    SteadyClock::time_point next_listen_try;
     bool lost = false;                  // the peer was lost and kept_after_loss
     // The server's address, as the client reached it: where it takes the
     // connection up again.
@@ -333,13 +337,13 @@ bool server_listen(Connection& c) {
         s.acceptors.push_back(std::move(v6));
     } else if (ec == asio::error::address_in_use || ec == asio::error::access_denied) {
         // Without IPv6 on this machine, IPv4 alone is listened on below.
-        std::printf("Cannot listen on port %d: %s\n", wanted, ec.message().c_str());
+        if (!s.quiet_listen) std::printf("Cannot listen on port %d: %s\n", wanted, ec.message().c_str());
         return false;
     }
     if (!dual) {
         auto v4 = open_acceptor(s.io, tcp::v4(), port, false, ec);
         if (!v4) {
-            std::printf("Cannot listen on port %d: %s\n", port, ec.message().c_str());
+            if (!s.quiet_listen) std::printf("Cannot listen on port %d: %s\n", port, ec.message().c_str());
             close_acceptors(s);
             return false;
         }
@@ -633,7 +637,16 @@ void abandon_resume_attempt(Connection& c) { close_peer(*c.sockets); }
 
 bool server_candidate_step(Connection& c, char* line, int size) {
     ConnectionSockets& s = *c.sockets;
-    if (!server_listen(c)) return false;
+    if (s.acceptors.empty()) {
+        const auto now = SteadyClock::now();
+        if (now < s.next_listen_try) return false;
+        const bool listening = server_listen(c);
+        s.quiet_listen = true;  // told once
+        if (!listening) {
+            s.next_listen_try = now + std::chrono::seconds(1);
+            return false;
+        }
+    }
     if (!s.candidate) {
         auto next = std::make_unique<tcp::socket>(s.io);
         bool found = false;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -14,7 +15,9 @@
 #include "app/trace.h"
 #include "data/game_texts.h"
 #include "net/session_link.h"
+#include "rules/invariants.h"
 #include "rules/lockstep.h"
+#include "rules/scene_reports.h"
 
 namespace {
 
@@ -57,6 +60,103 @@ std::string write_report(const Instance& inst, uint64_t here, uint64_t peer, int
     return ok ? path : "";
 }
 
+// The record goes in chunks of this many bytes, one line each: 64 hex
+// digits and at most 34 characters before them, within the 100 characters
+// of a line.
+constexpr int RECORD_CHUNK_BYTES = 32;
+constexpr int RECORD_CHUNKS = (sizeof(GameState) + RECORD_CHUNK_BYTES - 1) / RECORD_CHUNK_BYTES;
+
+void tell(Instance& inst, const char* text) {
+    add_line(inst.log, text, LOG_SYSTEM);
+    const ActiveInstance active(inst);
+    request_redraw();
+}
+
+// Server: its record goes to the client, which takes it where both had
+// handled the same lines. Neither may undo past it: both drop their undo
+// points (the client's are dropped with the record it takes).
+void send_record(Instance& inst) {
+    for (GameState& snapshot : inst.snapshots) snapshot.undo_valid = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&inst.game);
+    static const char digits[] = "0123456789abcdef";
+    const ActiveInstance active(inst);
+    for (int chunk = 0; chunk < RECORD_CHUNKS; ++chunk) {
+        char line[128];
+        int at = std::snprintf(line, sizeof line, "%c= %d %d %d ", DIGEST_LETTER, inst.session.lines_sent,
+                               inst.session.lines_handled, chunk);
+        const int from = chunk * RECORD_CHUNK_BYTES;
+        const int to = std::min<int>(from + RECORD_CHUNK_BYTES, sizeof(GameState));
+        for (int i = from; i < to; ++i) {
+            line[at++] = digits[bytes[i] >> 4];
+            line[at++] = digits[bytes[i] & 15];
+        }
+        line[at] = '\0';
+        send_line(line);
+    }
+    inst.session.repairs += 1;
+}
+
+// Client: the whole record has arrived; taken when both had handled the
+// same lines when it was sent, and when it holds together.
+void take_record(Instance& inst) {
+    PeerSession& session = inst.session;
+    if (session.record_handled != session.lines_sent || session.record_sent != session.lines_handled) return;
+    GameState taken;
+    std::memcpy(&taken, session.record_bytes.data(), sizeof taken);
+    if (taken.server_side != 0 && taken.server_side != 1) return;
+    const std::string broken = game_invariant_violation(taken);
+    if (!broken.empty()) {
+        trace_printf("WARNING!!! The peer's record was not taken: %s\n", broken.c_str());
+        return;
+    }
+    inst.game = taken;
+    for (GameState& snapshot : inst.snapshots) snapshot.undo_valid = 0;
+    inst.local_side = 1 - taken.server_side;
+    inst.remote_side = taken.server_side;
+    inst.selected_piece = -1;
+    session.repairs += 1;
+    const ActiveInstance active(inst);
+    report_to_scene(SceneReportKind::RECORD_ADOPTED);
+    tell(inst, game_texts.extra_texts[TEXT_RECORD_TAKEN]);
+}
+
+// "#= SENT HANDLED CHUNK HEX": one chunk of the server's record.
+void record_chunk(Instance& inst, const char* line) {
+    PeerSession& session = inst.session;
+    int sent = -1, handled = -1, chunk = -1, consumed = 0;
+    char hex[2 * RECORD_CHUNK_BYTES + 1] = "";
+    if (inst.is_server ||
+        std::sscanf(line, "#= %d %d %d %64[0-9a-f]%n", &sent, &handled, &chunk, hex, &consumed) != 4 ||
+        line[consumed] != '\0' || sent < 0 || handled < 0 || chunk < 0 || chunk >= RECORD_CHUNKS) {
+        trace_printf("WARNING!!! Malformed record line dropped\n");
+        return;
+    }
+    const int from = chunk * RECORD_CHUNK_BYTES;
+    const int length = std::min<int>(RECORD_CHUNK_BYTES, sizeof(GameState) - from);
+    if (static_cast<int>(std::strlen(hex)) != 2 * length) return;
+    // A record arrives whole and in order; anything else starts it anew.
+    if (chunk == 0) {
+        session.record_bytes.clear();
+        session.record_sent = sent;
+        session.record_handled = handled;
+    }
+    if (sent != session.record_sent || handled != session.record_handled ||
+        static_cast<int>(session.record_bytes.size()) != from) {
+        session.record_bytes.clear();
+        session.record_sent = session.record_handled = -1;
+        return;
+    }
+    for (int i = 0; i < length; ++i) {
+        const auto value = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+        session.record_bytes.push_back(static_cast<char>(value(hex[2 * i]) << 4 | value(hex[2 * i + 1])));
+    }
+    if (chunk == RECORD_CHUNKS - 1) {
+        take_record(inst);
+        session.record_bytes.clear();
+        session.record_sent = session.record_handled = -1;
+    }
+}
+
 void tell_divergence(Instance& inst, const std::string& report) {
     char line[LOG_LINE_SIZE];
     std::snprintf(line, sizeof line, game_texts.extra_texts[TEXT_DIVERGENCE],
@@ -73,7 +173,10 @@ void found_difference(Instance& inst, uint64_t here, uint64_t peer, int peer_sen
     session.divergences += 1;
     session.last_report = write_report(inst, here, peer, peer_sent, peer_handled, tell_peer);
     tell_divergence(inst, session.last_report);
-    if (!tell_peer) return;
+    if (!tell_peer) {
+        if (inst.is_server) send_record(inst);
+        return;
+    }
     session.found_at_sent = session.lines_sent;
     session.found_at_handled = session.lines_handled;
     char line[64];
@@ -81,6 +184,7 @@ void found_difference(Instance& inst, uint64_t here, uint64_t peer, int peer_sen
                   here);
     const ActiveInstance active(inst);
     send_line(line);
+    if (inst.is_server) send_record(inst);
 }
 
 // "# SENT HANDLED DIGEST" (or "#! ..." for a difference found by the
@@ -141,6 +245,10 @@ bool handle_extension_line(Instance& inst, const char* line) {
         return true;
     }
     if (line[0] != DIGEST_LETTER || !uses_feature(inst.session, FEATURE_DIGEST)) return false;
+    if (line[1] == '=') {
+        record_chunk(inst, line);
+        return true;
+    }
     int peer_sent = 0, peer_handled = 0;
     uint64_t peer_digest = 0;
     if (!parse_digest_line(line, peer_sent, peer_handled, peer_digest)) {

@@ -73,6 +73,8 @@ enum class SceneReportKind : int32_t {
     SNAPSHOT_TAKEN,          // a: side whose undo point the record's snapshot is
     SNAPSHOT_COPIED,         // a: side that takes b's undo point as its own
     UNDONE,                  // a: side whose undo point was restored
+    // Repair
+    RECORD_ADOPTED,          // the peer's record replaced this one: the board is shown anew
 };
 
 struct SceneReport {

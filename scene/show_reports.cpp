@@ -328,6 +328,20 @@ void show_scene_report(Instance& inst, const SceneReport& r) {
         break;
     case K::FIGHT_CARDS_CLEARED: hide_card_back(s); break;
     case K::FIGHT_CLEARED: s.card_back_shown = 0; break;
+    case K::RECORD_ADOPTED:
+        // Every piece where the record has it and with the face the record
+        // shows this side; the cards keep their places.
+        reset_piece_looks(s);
+        for (int i = 0; i < PIECE_COUNT; ++i) {
+            if (piece_side(i) == local) continue;
+            if (piece_shown_to(g, i, local)) turn_face_up(s.pieces[i]);
+            else turn_face_down(s.pieces[i]);
+        }
+        lay_out_board(g, s);
+        if (g.phase != PHASE_DEPLOYMENT && g.phase != PHASE_FIRST_PLAYER && g.phase != PHASE_WAITING)
+            retire_fallen(g, s);
+        refresh_cursor(g, inst, s);
+        break;
     case K::GAME_OBJECTS_SET_UP:
         s.hover_index = -1;
         s.hover_kind = -1;

@@ -17,7 +17,7 @@ check found no difference; no line of either was dropped as malformed,
 illegal or stale; and each break was taken up again.
 
 Usage: broken_links.py BUILD_DIR SOURCE_DIR [--matches N] [--games N]
-       [--seed S] [--outage SECONDS] [--quiet]
+       [--seed S] [--outage SECONDS] [--modes MODE,...] [--quiet]
 Prints one line per match and the figures at the end; exits 1 on a failure.
 """
 import argparse
@@ -192,11 +192,11 @@ class Proxy:
 MODES = ["both at once", "mid-line", "one side first", "after P", "after C", "after u", "outage"]
 
 
-def make_plan(rng, games, outage_s):
+def make_plan(rng, games, outage_s, modes):
     plan = []
     for _ in range(games):
         for _ in range(rng.randint(1, 5)):
-            mode = rng.choice(MODES)
+            mode = rng.choice(modes)
             plan.append((mode, rng.randint(3, 25), (outage_s or rng.uniform(1.5, 4.0)) if mode == "outage" else 0))
     return plan
 
@@ -215,7 +215,7 @@ def wait_for(path, pattern, seconds):
     return None
 
 
-def play_match(build, src, work, index, games, rng, outage_s):
+def play_match(build, src, work, index, games, rng, outage_s, modes):
     bot = os.path.join(build, "dravolinth-bot")
     tag = os.path.join(work, "match%d" % index)
     server_out, client_out = open(tag + ".server", "w"), open(tag + ".client", "w")
@@ -227,7 +227,7 @@ def play_match(build, src, work, index, games, rng, outage_s):
         m = wait_for(tag + ".server", r"^Listening on port (\d+)$", HANG_S)
         if not m:
             return "the server did not listen", None
-        plan = make_plan(rng, games, outage_s)
+        plan = make_plan(rng, games, outage_s, modes)
         planned = len(plan)
         proxy = Proxy(int(m.group(1)), rng, plan)
         client = subprocess.Popen([bot, "-c:127.0.0.1", "-p:%d" % proxy.port, "-d:0", "-g:%d" % games,
@@ -291,6 +291,7 @@ def main():
     parser.add_argument("--games", type=int, default=1)
     parser.add_argument("--seed", type=int, default=int(time.strftime("%Y%m%d")))
     parser.add_argument("--outage", type=float, default=0, help="seconds of every outage (default 1.5-4)")
+    parser.add_argument("--modes", default=",".join(MODES), help="the kinds of break, comma-separated: " + ", ".join(MODES))
     parser.add_argument("--quiet", action="store_true")
     args = parser.parse_args()
     args.build, args.src = os.path.abspath(args.build), os.path.abspath(args.src)
@@ -302,7 +303,8 @@ def main():
     started = time.monotonic()
     try:
         for index in range(args.matches):
-            failure, figures = play_match(args.build, args.src, work, index, args.games, rng, args.outage)
+            failure, figures = play_match(args.build, args.src, work, index, args.games, rng, args.outage,
+                                          args.modes.split(","))
             if failure:
                 failures += 1
                 print("match %d: FAILED: %s" % (index, failure), flush=True)

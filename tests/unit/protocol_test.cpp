@@ -339,7 +339,7 @@ TEST_F(Receiver, EveryMessageIsBuiltAndAppliedWithItsFields) {
              EXPECT_EQ(g.current_side, 0);
          }},
         {BUILD(send_undo_request()), "u", 0, [](Receiver&) {},
-         [](const GameState& g, const Instance& inst) {
+         [](const GameState&, const Instance& inst) {
              EXPECT_EQ(inst.scene().buttons[BUTTON_UNDO_ACCEPT].visible, 1);
              EXPECT_STREQ(newest_line(inst), "peer asks for an undo");
              EXPECT_EQ(newest_kind(inst), LOG_SYSTEM);

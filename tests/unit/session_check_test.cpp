@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/invariants.h"
+#include "rules/setup.h"
+
+#include <algorithm>
+
+#include <vector>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -20,6 +27,12 @@
 namespace {
 
 const char* newest_line(const Instance& inst) { return inst.log.lines[inst.log.newest]; }
+
+bool log_holds(const Instance& inst, const char* text) {
+    for (const auto& line : inst.log.lines)
+        if (strcmp(line, text) == 0) return true;
+    return false;
+}
 
 bool starts_with(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
@@ -89,6 +102,73 @@ TEST(DigestLine, MalformedOrCrossedDigestsAreNotCompared) {
         inst.session.peer_features = FEATURE_DIGEST;
         EXPECT_TRUE(handle_extension_line(inst, line)) << line;
         EXPECT_EQ(inst.session.digests_compared, 0) << line;
+    }
+}
+
+// The lines of a record as a server sends them: 32 bytes a line.
+std::vector<std::string> record_lines(const GameState& g, int sent, int handled) {
+    std::vector<std::string> lines;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&g);
+    for (size_t from = 0, chunk = 0; from < sizeof g; from += 32, ++chunk) {
+        char line[128];
+        int at = std::snprintf(line, sizeof line, "#= %d %d %zu ", sent, handled, chunk);
+        for (size_t i = from; i < std::min(sizeof g, from + 32); ++i) at += std::snprintf(line + at, 3, "%02x", bytes[i]);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A client takes a server's record only whole, in order, sent where both
+// had handled the same lines, and holding together; a server never takes one.
+TEST(RecordLines, TakenOnlyWholeComparableAndSound) {
+    TwoInstances t;  // a game in play, as the server has it
+    t.start();
+    t.choose_tokens(1, 0);
+    t.deploy_and_ready(0);
+    t.deploy_and_ready(1);
+    Instance source = t.server();
+    source.game.pieces[3].value += 2;  // something to tell it by
+    ASSERT_EQ(game_invariant_violation(source.game), "");
+    Instance broken_source = source;
+    broken_source.game.regions[4].count = 40;
+    const auto good = record_lines(source.game, 0, 0);
+    ASSERT_LE(good.back().size(), 100u);
+    ASSERT_LE(good.front().size(), 100u);
+    auto out_of_order = good;
+    std::swap(out_of_order[1], out_of_order[2]);
+    auto cut_short = good;
+    cut_short[3].pop_back();
+    auto capitals = good;
+    capitals[0].back() = 'A';
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        bool server;
+        bool taken;
+    } cases[] = {
+        {"the whole record", good, false, true},
+        {"to a server", good, true, false},
+        {"sent after lines not handled here", record_lines(source.game, 1, 0), false, false},
+        {"sent before lines of ours were handled there", record_lines(source.game, 0, 2), false, false},
+        {"chunks out of order", out_of_order, false, false},
+        {"a chunk cut short", cut_short, false, false},
+        {"a digit not as sent", capitals, false, false},
+        {"a record that does not hold together", record_lines(broken_source.game, 0, 0), false, false},
+    };
+    for (const auto& c : cases) {
+        Instance client;
+        prepare_game_state(client.game);
+        client.is_server = c.server;
+        client.session.announced = true;
+        client.session.peer_features = FEATURE_DIGEST;
+        client.session.lines_sent = 0;
+        client.session.lines_handled = 0;
+        for (const std::string& line : c.lines) EXPECT_TRUE(handle_extension_line(client, line.c_str())) << c.what;
+        EXPECT_EQ(client.session.repairs, c.taken ? 1 : 0) << c.what;
+        EXPECT_EQ(client.game.pieces[3].value == source.game.pieces[3].value, c.taken) << c.what;
+        if (c.taken) {
+            EXPECT_EQ(client.local_side, 1 - source.game.server_side) << "the side the server does not play";
+        }
     }
 }
 
@@ -177,13 +257,16 @@ TEST_F(SessionCheck, AChangedFieldIsFoundAtTheNextTurnAndReported) {
         // The player is told in words where the report is.
         char told[LOG_LINE_SIZE];
         std::snprintf(told, sizeof told, game_texts.extra_texts[TEXT_DIVERGENCE], report.c_str());
-        EXPECT_STREQ(newest_line(*inst), told);
+        EXPECT_TRUE(log_holds(*inst, told));
         std::ifstream in(report);
         std::stringstream text;
         text << in.rdbuf();
-        char own[17];
-        std::snprintf(own, sizeof own, "%016llx", static_cast<unsigned long long>(lockstep_digest(*inst)));
-        EXPECT_NE(text.str().find(std::string("digest here ") + own), std::string::npos) << text.str();
+        // Both digests, which differ.
+        const std::string report_text = text.str();
+        const size_t here = report_text.find("digest here "), peer = report_text.find("digest of the peer ");
+        ASSERT_NE(here, std::string::npos) << report_text;
+        ASSERT_NE(peer, std::string::npos) << report_text;
+        EXPECT_NE(report_text.substr(here + 12, 16), report_text.substr(peer + 19, 16)) << report_text;
         EXPECT_NE(text.str().find("digest of the peer "), std::string::npos);
         // The session's lines, both ways, the move among them.
         EXPECT_NE(text.str().find("> & dravolinth-extensions digest"), std::string::npos);
@@ -193,6 +276,15 @@ TEST_F(SessionCheck, AChangedFieldIsFoundAtTheNextTurnAndReported) {
     EXPECT_NE(two.server().session.last_report, two.client().session.last_report) << "each screen its own report";
     // Each found it and told the other, who does not tell its player twice.
     EXPECT_EQ(notices(two), 2);
+    // The server's game went to the client, which took it: the two agree
+    // again, and play goes on in step.
+    EXPECT_EQ(two.server().session.repairs, 1);
+    EXPECT_EQ(two.client().session.repairs, 1);
+    EXPECT_EQ(lockstep_difference(two.server(), two.client()), "");
+    EXPECT_STREQ(newest_line(two.client()), game_texts.extra_texts[TEXT_RECORD_TAKEN]);
+    two.check_lockstep = true;  // compared after every line from here on
+    EXPECT_GE(two.play_first_moves(4), 2);
+    EXPECT_EQ(two.server().session.divergences + two.client().session.divergences, 2) << "no difference since";
 }
 
 // The mover chats right after its move, before the peer's digest of the
@@ -215,12 +307,22 @@ TEST_F(SessionCheck, ADifferenceFoundOnOneScreenIsToldOnTheOther) {
     EXPECT_EQ(mover.session.digests_compared, other.session.digests_compared - 1) << "the mover could not compare";
     char told[LOG_LINE_SIZE];
     std::snprintf(told, sizeof told, game_texts.extra_texts[TEXT_DIVERGENCE], mover.session.last_report.c_str());
-    EXPECT_STREQ(newest_line(mover), told);
+    EXPECT_TRUE(log_holds(mover, told));
     std::ifstream in(mover.session.last_report);
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find("found by the peer"), std::string::npos) << text.str();
     EXPECT_EQ(notices(two), 1) << "one word of the difference, from the screen that found it";
+    // Repaired: at once when the server's record could be taken, else at
+    // the next turn.
+    if (!lockstep_difference(two.server(), two.client()).empty()) {
+        ASSERT_EQ(two.play_first_moves(1), 1);
+    }
+    EXPECT_EQ(lockstep_difference(two.server(), two.client()), "");
+    EXPECT_GE(two.client().session.repairs, 1);
+    two.check_lockstep = true;
+    EXPECT_GE(two.play_first_moves(3), 1);
+    EXPECT_EQ(other.session.divergences, 1) << "no difference since";
 }
 
 // Random self-play with the extensions, in both delivery modes: digests are
