@@ -22,6 +22,10 @@
 // counts and the digest here): it may not have been able to compare (it
 // had sent a line since), and tells its player too, unless it found the
 // same difference itself (at the same counts, seen from its side).
+// Then the server sends its whole record ("#= SENT HANDLED CHUNK HEX", 32
+// bytes a line) and drops its undo points; the client takes it where both
+// had handled the same lines and the record holds together, drops its undo
+// points and shows the board anew: the two games agree again.
 #pragma once
 
 #include <cstdint>
