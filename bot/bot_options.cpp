@@ -10,7 +10,8 @@
 
 const char BOT_USAGE[] =
     "Usage: dravolinth-bot [-s|-c:<server>] [-n:<name>] [-p:<port>] [-l:<level>] [-d:<ms>]\n"
-    "                      [-g:<games>] [-r:<seed>] [-t:<token>] [--random] [-v] [--help] [--version]\n"
+    "                      [-g:<games>] [-r:<seed>] [-t:<token>] [-u:<percent>] [--random] [-v]\n"
+    "                      [--help] [--version]\n"
     "A computer opponent for Dravolinth. It reads drav.dat from its working\n"
     "directory, else from the installed game's data, and plays game after game\n"
     "until the peer leaves.\n"
@@ -27,6 +28,8 @@ const char BOT_USAGE[] =
     "  -t:<token>   first-player token to take at once: 0 move second, 1 move first,\n"
     "               2 chance, a alternate: first in odd games, second in even ones\n"
     "               (default: complete the peer's choice, chance after 20 s)\n"
+    "  -u:<percent> ask to take back its own move in this share of its turns\n"
+    "               (default 0: never; for tests)\n"
     "  --random     play any pick the game allows, at random (a benchmark opponent)\n"
     "  -v           print every pick and the game's traces\n"
     "  --help       print this text\n"
@@ -109,6 +112,10 @@ BotCommand parse_bot_command_line(int argc, char** argv, BotOptions& options) {
             }
             if (!read_number(value, BUTTON_TOKEN_CHANCE, n)) return BotCommand::Error;
             options.settings.first_token = static_cast<int>(n);
+            break;
+        case 'u':
+            if (!read_number(value, 100, n)) return BotCommand::Error;
+            options.settings.undo_percent = static_cast<int>(n);
             break;
         case 'l':
             if (!value || !parse_bot_level(value, options.settings.level)) return BotCommand::Error;

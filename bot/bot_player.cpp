@@ -1,6 +1,7 @@
 #include "bot/bot_player.h"
 
 #include "net/undo_answer.h"
+#include "rules/turns.h"
 
 #include <algorithm>
 #include <vector>
@@ -159,6 +160,29 @@ int bot_choose(BotPlayer& bot, const Instance& inst, const std::vector<Pick>& pi
                              bot.rng);
 }
 
+namespace {
+
+// Once per own move, just after it passed the turn, in undo_percent of
+// them: the player asks to take the move back.
+bool asks_to_undo(BotPlayer& bot, Instance& inst) {
+    const GameState& g = inst.game;
+    const ActiveInstance active(inst);  // undo_available reads the active instance's undo points
+    if (bot.settings.undo_percent <= 0 || g.phase != PHASE_TURN || g.current_side != inst.remote_side) return false;
+    if (inst.undo_request_pending || !undo_available(g, inst.local_side)) return false;
+    if (bot.undo_considered_at == bot.policy.own_turns) return false;
+    bot.undo_considered_at = bot.policy.own_turns;
+    return static_cast<int>(random_next(bot.rng) % 100) < bot.settings.undo_percent;
+}
+
+void request_undo(BotPlayer& bot, Instance& inst, int32_t now_ms) {
+    const ActiveInstance active(inst);
+    cmd_undo();
+    bot.undo_requests += 1;
+    bot.last_change_ms = now_ms;
+}
+
+}  // namespace
+
 bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms) {
     const GameState& g = inst.game;
     const int32_t quiet = now_ms - bot.last_change_ms;
@@ -173,6 +197,11 @@ bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms) {
     }
     if (game_in_progress(g) && bot.policy.own_turns > bot.settings.concede_after_turns)
         return concede_game(bot, inst, now_ms, "a game that does not end");
+
+    if (asks_to_undo(bot, inst)) {
+        request_undo(bot, inst, now_ms);
+        return true;
+    }
 
     std::vector<Pick> picks = list_picks(inst, bot.memory, *bot.scratch);
     // Left out: a grant the peer would drop, and side 1's second-move card
@@ -213,6 +242,8 @@ bool bot_act(BotPlayer& bot, Instance& inst, int32_t now_ms) {
             bot.picks_made += 1;
             bot.last_pick = pick.view.kind;
             bot_observe(bot, inst, now_ms, false);
+            // Asked at once, before the peer can answer the move.
+            if (sent && asks_to_undo(bot, inst)) request_undo(bot, inst, now_ms);
             return sent;
         }
         // Never expected: the list and the handler disagree. The pick is

@@ -38,6 +38,9 @@ struct BotSettings {
     bool verbose = false;           // print every pick
     // Moves after which a game that will not end is conceded.
     int concede_after_turns = 1000;
+    // In this share of its turns (percent) it asks to take its move back
+    // once the turn has passed: undo requests for tests. 0: never.
+    int undo_percent = 0;
 };
 
 struct BotPlayer {
@@ -51,6 +54,8 @@ struct BotPlayer {
     int32_t last_change_ms = 0;         // the game last changed (a line in or out)
     int32_t choice_started_ms = 0;      // the first-player choice began
     int last_phase = -1;
+    int undo_considered_at = -1;        // own_turns when an undo request was last considered
+    int undo_requests = 0;
     int results_seen = 0;               // wins and losses counted so far
     int won_seen = 0;                   // wins among them
     int games_finished = 0;

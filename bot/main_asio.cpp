@@ -50,6 +50,7 @@ void print_summary() {
     const Instance& inst = instance();
     std::printf("Digests compared with the peer's: %d, differing: %d\n", inst.session.digests_compared,
                 inst.session.divergences);
+    if (bot.settings.undo_percent > 0) std::printf("Undo requests made: %d\n", bot.undo_requests);
     std::printf("Connection taken up again: %d times, lines sent again: %d, newcomers refused: %d\n",
                 inst.session.resumes, inst.session.lines_sent_again, inst.session.strangers_refused);
     char times[200];

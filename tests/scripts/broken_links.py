@@ -2,7 +2,8 @@
 """Two computer players, each a process of its own, play whole games
 through a TCP proxy that breaks their connection at random moments: in the
 middle of a line, in both directions at once, right after a first-player
-token, a card of a fight or an undo request, and for a while at a time (no
+token, a card of a fight or an undo request (each player asks to take back
+some of its moves), and for a while at a time (no
 connection possible until it ends). After every break the client reaches
 the server again through the proxy and the session goes on. The breaks
 begin once the two players share the session's secret (a break before
@@ -34,6 +35,9 @@ import threading
 import time
 
 HANG_S = 300  # a bound that only catches a hang
+# Each player asks to take back its move in this share of its turns, so
+# that breaks fall around undo requests, grants and declines too.
+UNDO = "-u:15"
 
 
 class Proxy:
@@ -219,7 +223,7 @@ def play_match(build, src, work, index, games, rng, outage_s, modes):
     bot = os.path.join(build, "dravolinth-bot")
     tag = os.path.join(work, "match%d" % index)
     server_out, client_out = open(tag + ".server", "w"), open(tag + ".client", "w")
-    server = subprocess.Popen([bot, "-s", "-p:0", "-d:0", "-g:%d" % games, "-r:%d" % rng.randint(1, 99999), "-t:2"],
+    server = subprocess.Popen([bot, "-s", "-p:0", "-d:0", "-g:%d" % games, "-r:%d" % rng.randint(1, 99999), "-t:2", UNDO],
                               cwd=work, stdout=server_out, stderr=subprocess.STDOUT)
     procs = [server]
     proxy = None
@@ -231,7 +235,7 @@ def play_match(build, src, work, index, games, rng, outage_s, modes):
         planned = len(plan)
         proxy = Proxy(int(m.group(1)), rng, plan)
         client = subprocess.Popen([bot, "-c:127.0.0.1", "-p:%d" % proxy.port, "-d:0", "-g:%d" % games,
-                                   "-r:%d" % rng.randint(1, 99999)],
+                                   "-r:%d" % rng.randint(1, 99999), UNDO],
                                   cwd=work, stdout=client_out, stderr=subprocess.STDOUT)
         procs.append(client)
         statuses = []
@@ -270,7 +274,8 @@ def play_match(build, src, work, index, games, rng, outage_s, modes):
                     re.finditer(r"lines sent again: (\d+)", t))
         if proxy.breaks > 0 and resumes == 0:
             return "%d breaks, never taken up again" % proxy.breaks, None
-        return None, {"breaks": proxy.breaks, "planned": planned, "resumes": resumes, "again": again,
+        undos = len(re.findall(r"^Lines \d+ \d+ [0-9a-f]+: [SC] u$", outputs["server"], re.M))
+        return None, {"breaks": proxy.breaks, "planned": planned, "resumes": resumes, "again": again, "undos": undos,
                       "modes": dict(proxy.modes_used), "compared": compared.stdout.strip()}
     finally:
         if proxy:
@@ -298,7 +303,7 @@ def main():
     rng = random.Random(args.seed)
     work = tempfile.mkdtemp()
     shutil.copy(os.path.join(args.src, "assets", "drav.dat"), work)
-    totals = {"breaks": 0, "resumes": 0, "again": 0, "modes": {}}
+    totals = {"breaks": 0, "resumes": 0, "again": 0, "undos": 0, "modes": {}}
     failures = 0
     started = time.monotonic()
     try:
@@ -315,7 +320,7 @@ def main():
                         with open(path, errors="replace") as f:
                             print("".join(f.readlines()[-25:]))
                 continue
-            for key in ("breaks", "resumes", "again"):
+            for key in ("breaks", "resumes", "again", "undos"):
                 totals[key] += figures[key]
             for mode, n in figures["modes"].items():
                 totals["modes"][mode] = totals["modes"].get(mode, 0) + n
@@ -326,9 +331,10 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("%d matches of %d games (seed %d) in %.0f s: %d failed; %d breaks (%s), taken up again %d times, "
-          "%d lines sent again" % (args.matches, args.games, args.seed, time.monotonic() - started, failures,
-                                   totals["breaks"], ", ".join("%s %d" % kv for kv in sorted(totals["modes"].items())),
-                                   totals["resumes"], totals["again"]))
+          "%d lines sent again; %d undo requests" %
+          (args.matches, args.games, args.seed, time.monotonic() - started, failures, totals["breaks"],
+           ", ".join("%s %d" % kv for kv in sorted(totals["modes"].items())), totals["resumes"], totals["again"],
+           totals["undos"]))
     return 1 if failures else 0
 
 

@@ -34,7 +34,7 @@ TEST(BotOptions, Defaults) {
 TEST(BotOptions, EveryOption) {
     BotOptions o;
     ASSERT_EQ(BotCommand::Play,
-              parse({"-S", "-n:Orrin", "-p:0", "-d:250", "-g:12", "-r:4000000000", "-t:1", "--random", "-v"}, o));
+              parse({"-S", "-n:Orrin", "-p:0", "-d:250", "-g:12", "-r:4000000000", "-t:1", "-u:15", "--random", "-v"}, o));
     EXPECT_TRUE(o.is_server);
     EXPECT_STREQ("Orrin", o.name);
     EXPECT_EQ(0, o.port);
@@ -43,6 +43,7 @@ TEST(BotOptions, EveryOption) {
     EXPECT_EQ(4000000000u, o.settings.seed);
     EXPECT_TRUE(o.seed_given);
     EXPECT_EQ(1, o.settings.first_token);
+    EXPECT_EQ(15, o.settings.undo_percent);
     EXPECT_TRUE(o.settings.random_policy);
     EXPECT_TRUE(o.settings.verbose);
 
@@ -109,6 +110,8 @@ TEST(BotOptions, Refused) {
         {{"-g:99999999999"}, BotCommand::Error},
         {{"-t:3"}, BotCommand::Error},
         {{"-t:alt"}, BotCommand::Error},
+        {{"-u:101"}, BotCommand::Error},           // a share of turns
+        {{"-u:"}, BotCommand::Error},
         {{"-l"}, BotCommand::Error},
         {{"-l:"}, BotCommand::Error},
         {{"-l:Hard"}, BotCommand::Error},          // the names are lower case

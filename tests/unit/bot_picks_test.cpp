@@ -371,3 +371,23 @@ TEST_F(BotGames, UndoRequestsAndChatAtEveryLevel) {
 }
 
 }  // namespace
+
+// A player told to ask for undos (-u) asks just after its move passed the
+// turn, the other grants, and both still finish their games in step (the
+// harness compares them all along).
+TEST(BotUndoRequests, AskedAndGrantedWhileTheGamesGoOn) {
+    BotSettings asking = quick_settings(2, 11, LEVEL_NORMAL);
+    asking.undo_percent = 40;
+    const BotGamesResult r = play_bot_games(asking, quick_settings(2, 12, LEVEL_NORMAL));
+    EXPECT_EQ(r.games[0], 2);
+    EXPECT_EQ(r.games[1], 2);
+    int requests = 0, grants = 0;
+    for (const std::string& line : r.transcript) {
+        const size_t end = line.size();
+        if (end >= 2 && line.compare(end - 2, 2, " u") == 0) ++requests;
+        if (end >= 2 && line.compare(end - 2, 2, " U") == 0) ++grants;
+    }
+    EXPECT_GT(requests, 0);
+    EXPECT_GT(grants, 0);
+    EXPECT_LE(grants, requests);
+}
