@@ -291,6 +291,17 @@ std::unique_ptr<tcp::acceptor> open_acceptor(asio::io_context& io, const tcp& pr
     return acceptor;
 }
 
+// A connection waiting on one of the listening sockets, or none. Never waits.
+std::unique_ptr<tcp::socket> accept_pending(ConnectionSockets& s) {
+    auto socket = std::make_unique<tcp::socket>(s.io);
+    for (auto& acceptor : s.acceptors) {
+        asio::error_code ec;
+        acceptor->accept(*socket, ec);
+        if (!ec) return socket;
+    }
+    return nullptr;
+}
+
 // The player is gone: said on standard output, then the instance ends the
 // program (tests record the status instead and go on). In a session that
 // can be taken up again the connection is only closed: connection_lost
@@ -368,17 +379,8 @@ bool server_accept(Connection& c) {
     if (s.acceptors.empty() || s.connected) return false;
 
     if (!s.greeting) {
-        auto client = std::make_unique<tcp::socket>(s.io);
-        bool found = false;
-        for (auto& acceptor : s.acceptors) {
-            asio::error_code ec;
-            acceptor->accept(*client, ec);
-            if (!ec) {
-                found = true;
-                break;
-            }
-        }
-        if (!found) return false;
+        auto client = accept_pending(s);
+        if (!client) return false;
         close_peer(s);
         s.peer = std::move(client);
         std::puts("Found a client...");
@@ -648,18 +650,8 @@ bool server_candidate_step(Connection& c, char* line, int size) {
         }
     }
     if (!s.candidate) {
-        auto next = std::make_unique<tcp::socket>(s.io);
-        bool found = false;
-        for (auto& acceptor : s.acceptors) {
-            asio::error_code ec;
-            acceptor->accept(*next, ec);
-            if (!ec) {
-                found = true;
-                break;
-            }
-        }
-        if (!found) return false;
-        s.candidate = std::move(next);
+        s.candidate = accept_pending(s);
+        if (!s.candidate) return false;
         reset_line_reader(s.candidate_reader);
         s.candidate_deadline = SteadyClock::now() + std::chrono::milliseconds(c.greeting_timeout_ms);
     }
