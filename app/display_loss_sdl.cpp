@@ -7,7 +7,10 @@
 
 namespace {
 
+void (*program_last_words)() = nullptr;
+
 int display_lost(Display* display) {
+    if (program_last_words) program_last_words();
     std::fflush(stdout);
     std::fprintf(stderr, "Lost the connection to the display %s\n", display ? DisplayString(display) : "");
     _exit(DISPLAY_LOST_STATUS);
@@ -15,4 +18,7 @@ int display_lost(Display* display) {
 
 }  // namespace
 
-void end_program_when_display_lost() { XSetIOErrorHandler(display_lost); }
+void end_program_when_display_lost(void (*last_words)()) {
+    program_last_words = last_words;
+    XSetIOErrorHandler(display_lost);
+}

@@ -9,10 +9,12 @@
 // handler, with DISPLAY_LOST_STATUS (the status the classic library ended
 // with before, through Xlib's default handler). Nothing is left to save
 // then: the address history is written when the connection is made, and
-// the peer sees the connection close as the process ends.
+// the peer sees the connection close as the process ends, after the
+// program's last words (a peer that would wait for it is told it leaves).
 #pragma once
 
 constexpr int DISPLAY_LOST_STATUS = 1;
 
 // Installs the handler; called once the video system has opened the display.
-void end_program_when_display_lost();
+// last_words runs before the process ends.
+void end_program_when_display_lost(void (*last_words)());

@@ -92,7 +92,7 @@ int game_main(int argc, char** argv) {
         std::printf("SDLInit: %s\n", SDL_GetError());
         quit(-2);
     }
-    end_program_when_display_lost();
+    end_program_when_display_lost([] { link_leave(instance(), program_connection()); });
     // The first video mode overwrites what SDL reports as the desktop.
     remember_desktop_size();
     set_tick_source(sdl_ticks);
