@@ -56,10 +56,10 @@ void link_back(Instance& inst, Connection& c, int handled) {
     inst.undo_request_ms += down_for;
     inst.scene().undo_offer_ms += down_for;
     session.resumes += 1;
-    if (!session.link_down) return;  // a connection replaced before it was seen lost: nothing to tell
-    session.link_down = false;
     std::puts("Connection to the opponent taken up again");
     std::fflush(stdout);
+    if (!session.link_down) return;  // a connection replaced before it was seen lost: nothing to tell the player
+    session.link_down = false;
     char line[LOG_LINE_SIZE];
     std::snprintf(line, sizeof line, game_texts.extra_texts[TEXT_LINK_BACK], opponent_name(inst, c));
     tell(inst, line);

@@ -346,8 +346,9 @@ def peer_killed(work, which):
 
 def connection_killed(work):
     """Two real games that can take a broken connection up again; the
-    system kills their connection (ss -K) twice: both say that they wait,
-    the client reaches the server again, and both say so. Then the client's
+    system kills the client's end of their connection (ss -K) twice: the
+    client says that it waits, reaches the server again, and both say that
+    the connection is taken up again. Then the client's
     player leaves with Escape, and the server ends at once."""
     server = Game(work, "server_link", "-s", "-n:Ann")
     server.find_window()
@@ -362,7 +363,9 @@ def connection_killed(work):
     for n in (1, 2):
         killed = subprocess.run(["ss", "-K", "dst", "127.0.0.1", "dport", "=", "5555"], capture_output=True, text=True)
         start = time.monotonic()
-        lost = wait_until(HANG_S, lambda: server.text().count(LINK_LOST) >= n and client.text().count(LINK_LOST) >= n)
+        # The client sees the break; the server may take the client's new
+        # connection before it reads the end of the old one.
+        lost = wait_until(HANG_S, lambda: client.text().count(LINK_LOST) >= n)
         if not lost and n == 1 and killed.returncode != 0:
             server.stop()
             client.stop()
