@@ -26,13 +26,14 @@
 #include "net/session_check.h"
 #include "net/session_link.h"
 #include "rules/setup.h"
+#include "tests/support/linked_programs.h"
 
 namespace {
 
 using asio::ip::tcp;
 using namespace std::chrono_literals;
 
-constexpr auto HANG = 30s;
+constexpr std::chrono::milliseconds HANG{30000};
 
 // The clock the link reads: real time plus what a test skips ahead.
 int32_t skipped_ms = 0;
@@ -42,58 +43,9 @@ uint32_t test_ticks() {
     return static_cast<uint32_t>(real.count() + skipped_ms);
 }
 
-// One program: its instance, connection and names, wired as the programs
-// wire them; what it received of the game's protocol, in order.
-struct Program {
-    explicit Program(bool server) {
-        std::memset(names, 0, sizeof names);
-        std::snprintf(names[0], sizeof names[0], "Ann");
-        std::snprintf(names[1], sizeof names[1], "Bo");
-        connection.names = names;
-        connection.status = status;
-        inst.is_server = server;
-        inst.local_side = server ? 1 : 0;
-        inst.remote_side = 1 - inst.local_side;
-        inst.send_line = [this](const char* line) { return link_send(inst, connection, line); };
-        inst.receive_line = [this](char* buffer, int size) {
-            const bool got = link_receive(inst, connection, buffer, size);
-            if (got && !is_extension_line(buffer)) received.push_back(buffer);
-            return got;
-        };
-        inst.exit_program = [this](int status) { exit_status = status; };
-        prepare_game_state(inst.game);
-    }
-    // Handles every line that has arrived (and takes one link step).
-    void pump() {
-        const ActiveInstance active(inst);
-        game_clock.update();
-        for (int n = 0; n < 1000 && exit_status < 0; ++n)
-            if (handle_peer_message(inst.game) == MessageResult::NoLine) break;
-    }
-    void say(const std::string& chat) {
-        const ActiveInstance active(inst);
-        sent.push_back("! " + chat);
-        send_line(sent.back().c_str());
-    }
-    Instance inst;
-    Connection connection;
-    char names[2][512];
-    char status[512] = "";
-    int exit_status = -1;
-    std::vector<std::string> sent;
-    std::vector<std::string> received;
-};
+using Program = LinkedProgram;
 
-bool pump_until(Program& a, Program& b, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + HANG;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        a.pump();
-        b.pump();
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+bool pump_until(Program& a, Program& b, const std::function<bool()>& done) { return pump_until(a, b, done, HANG); }
 
 bool log_holds(const Instance& inst, const char* part) {
     for (int i = 0; i < LOG_LINES; ++i)
@@ -108,25 +60,13 @@ protected:
         set_tick_source(test_ticks);
         skipped_ms = 0;
         game_clock.update();
-        server.connection.port = 0;
-        ASSERT_TRUE(server_listen(server.connection));
-        port = listening_port(server.connection);
-        client.connection.port = port;
-        auto attempt = std::async(std::launch::async, [this] { return client_connect(client.connection, "127.0.0.1"); });
-        const auto end = std::chrono::steady_clock::now() + HANG;
-        while (!server_accept(server.connection) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(1ms);
-        ASSERT_TRUE(attempt.get());
-        ASSERT_TRUE(is_connected(server.connection));
+        port = connect_linked(server, client, HANG);
+        ASSERT_GT(port, 0);
     }
     void TearDown() override { set_tick_source(nullptr); }
 
     void announce_both() {
-        for (Program* p : {&server, &client}) {
-            const ActiveInstance active(p->inst);
-            announce_extensions();
-        }
-        ASSERT_TRUE(pump_until(server, client, [&] { return server.inst.session.resumable && client.inst.session.resumable; }));
+        ASSERT_TRUE(announce_linked(server, client, HANG));
     }
 
     // Every line each side said has reached the other once, in order.

@@ -34,6 +34,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from waits import wait_until  # noqa: E402
+
 HANG_S = 300  # a bound that only catches a hang
 # Each player asks to take back its move in this share of its turns, so
 # that breaks fall around undo requests, grants and declines too.
@@ -74,7 +77,7 @@ class Proxy:
         while not self.done:
             listener = self.listener
             if listener is None:
-                time.sleep(0.05)
+                time.sleep(0.05)  # an outage: nothing to accept until it ends
                 continue
             try:
                 listener.settimeout(0.2)
@@ -122,6 +125,8 @@ class Proxy:
             listener, self.listener = self.listener, None
             listener.close()
         if mode == "one side first":
+            # The break's shape, not a wait: the client's side goes a moment
+            # before the server's.
             self.reset(pair[0])
             time.sleep(0.05)
             self.reset(pair[1])
@@ -129,7 +134,7 @@ class Proxy:
             for s in pair:
                 self.reset(s)
         if outage_s > 0:
-            time.sleep(outage_s)
+            time.sleep(outage_s)  # the outage itself: no connection can be made meanwhile
             self.open_listener()
 
     def next_break(self):
@@ -206,17 +211,14 @@ def make_plan(rng, games, outage_s, modes):
 
 
 def wait_for(path, pattern, seconds):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
+    """The first match of pattern in the file at path, once it is there."""
+    def search():
         try:
             with open(path, errors="replace") as f:
-                m = re.search(pattern, f.read(), re.M)
-            if m:
-                return m
+                return re.search(pattern, f.read(), re.M)
         except OSError:
-            pass
-        time.sleep(0.02)
-    return None
+            return None
+    return wait_until(seconds, search)
 
 
 def play_match(build, src, work, index, games, rng, outage_s, modes):

@@ -29,6 +29,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from waits import wait_until  # noqa: E402
+
 PORT = 5555
 FONT = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"
 GREETING_TIMEOUT_S = 5    # the server drops a client that does not greet
@@ -55,17 +58,6 @@ MEASURED = {}
 def measured(name, seconds):
     MEASURED.setdefault(name, []).append(seconds)
     return seconds
-
-
-def wait_until(seconds, test, step=0.02):
-    end = time.monotonic() + seconds
-    while True:
-        value = test()
-        if value:
-            return value
-        if time.monotonic() >= end:
-            return None
-        time.sleep(step)
 
 
 class Game:

@@ -47,6 +47,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from waits import wait_until  # noqa: E402
+
 HANG_S = 120  # what must come comes within this, however busy the machine
 
 # ------------------------------------------------------------ the game
@@ -1302,17 +1305,6 @@ class Peer:
 
 
 # ----------------------------------------------------------- the driver
-
-def wait_until(seconds, test, step=0.02):
-    end = time.monotonic() + seconds
-    while True:
-        value = test()
-        if value:
-            return value
-        if time.monotonic() >= end:
-            return None
-        time.sleep(step)
-
 
 class Bot:
     """The computer player, in a directory of its own with the data file."""
