@@ -86,6 +86,12 @@ void copy_click_state(Instance& to, const Instance& from) {
     to.session.peer_features = from.session.peer_features & FEATURE_UNDO;
 }
 
+void tell_player(Instance& inst, const char* text) {
+    add_line(inst.log, text, LOG_SYSTEM);
+    const ActiveInstance active(inst);
+    request_redraw();
+}
+
 void request_redraw() {
     Instance& inst = instance();
     ++inst.redraw_requests;

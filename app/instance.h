@@ -116,5 +116,7 @@ void copy_click_state(Instance& to, const Instance& from);
 
 // The one way to ask for a frame.
 void request_redraw();
+// A system line in the instance's log, and a frame of that instance to show it.
+void tell_player(Instance& inst, const char* text);
 // Sends one line through the active instance's sink.
 bool send_line(const char* line);

@@ -577,16 +577,6 @@ void break_connection(Connection& c) {
     peer_lost(c);
 }
 
-bool send_raw_line(Connection& c, const char* text) {
-    ConnectionSockets& s = *c.sockets;
-    if (!s.peer || !s.connected) return false;
-    if (write_line(*s.peer, text ? text : "")) {
-        peer_lost(c);
-        return false;
-    }
-    return true;
-}
-
 ResumeStep client_resume_step(Connection& c, const char* first_line, char* answer, int size) {
     ConnectionSockets& s = *c.sockets;
     if (!s.knows_server) return ResumeStep::Failed;

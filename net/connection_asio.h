@@ -96,8 +96,6 @@ bool connection_lost(Connection& c);
 // Closes the connection as a lost peer would (what a peer proven gone, or
 // a test, does).
 void break_connection(Connection& c);
-// Sends a line as send_message does.
-bool send_raw_line(Connection& c, const char* text);
 
 enum class ResumeStep { Waiting, Answered, Failed };
 // Client, never waits: one step of an attempt to reach the server again

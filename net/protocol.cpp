@@ -251,6 +251,14 @@ bool is_game_message(char letter) {
 
 namespace {
 
+// A line of a letter this program does not know: warned of, nothing changes.
+MessageResult unknown_message(const char* line) {
+    char shown[MESSAGE_BUFFER_SIZE];
+    printable_copy(line, shown, sizeof shown);
+    trace_printf("WARNING!!! Unandled message: \"%s\"", shown);
+    return MessageResult::Unknown;
+}
+
 // "% undo-declined" from a peer that announced "undo": checked whole
 // before the request it ends is touched.
 MessageResult apply_counted_extension(Instance& inst, const char* line) {
@@ -262,12 +270,7 @@ MessageResult apply_counted_extension(Instance& inst, const char* line) {
     case DeclineCheck::Stale: warn("Stale message dropped", line); return MessageResult::Ignored;
     case DeclineCheck::Malformed: warn("Malformed message dropped", line); return MessageResult::Malformed;
     case DeclineCheck::Unknown:
-    default: {
-        char shown[MESSAGE_BUFFER_SIZE];
-        printable_copy(line, shown, sizeof shown);
-        trace_printf("WARNING!!! Unandled message: \"%s\"", shown);
-        return MessageResult::Unknown;
-    }
+    default: return unknown_message(line);
     }
 }
 
@@ -286,12 +289,7 @@ MessageResult apply_checked_message(GameState& g, const char* line) {
     const char letter = line[0];
     if (letter == COUNTED_EXTENSION_LETTER && undo_answered_in_words(inst)) return apply_counted_extension(inst, line);
     const MessageKind* kind = find_kind(letter);
-    if (!kind) {
-        char shown[MESSAGE_BUFFER_SIZE];
-        printable_copy(line, shown, sizeof shown);
-        trace_printf("WARNING!!! Unandled message: \"%s\"", shown);
-        return MessageResult::Unknown;
-    }
+    if (!kind) return unknown_message(line);
 
     int f[3] = {0, 0, 0};
     char chat[LOG_LINE_SIZE] = "";

@@ -66,12 +66,6 @@ std::string write_report(const Instance& inst, uint64_t here, uint64_t peer, int
 constexpr int RECORD_CHUNK_BYTES = 32;
 constexpr int RECORD_CHUNKS = (sizeof(GameState) + RECORD_CHUNK_BYTES - 1) / RECORD_CHUNK_BYTES;
 
-void tell(Instance& inst, const char* text) {
-    add_line(inst.log, text, LOG_SYSTEM);
-    const ActiveInstance active(inst);
-    request_redraw();
-}
-
 // Server: its record goes to the client, which takes it where both had
 // handled the same lines. Neither may undo past it: both drop their undo
 // points (the client's are dropped with the record it takes).
@@ -117,7 +111,7 @@ void take_record(Instance& inst) {
     session.repairs += 1;
     const ActiveInstance active(inst);
     report_to_scene(SceneReportKind::RECORD_ADOPTED);
-    tell(inst, game_texts.extra_texts[TEXT_RECORD_TAKEN]);
+    tell_player(inst, game_texts.extra_texts[TEXT_RECORD_TAKEN]);
 }
 
 // "#= SENT HANDLED CHUNK HEX": one chunk of the server's record.
@@ -161,8 +155,7 @@ void tell_divergence(Instance& inst, const std::string& report) {
     char line[LOG_LINE_SIZE];
     std::snprintf(line, sizeof line, game_texts.extra_texts[TEXT_DIVERGENCE],
                   report.empty() ? "no file (none could be written)" : report.c_str());
-    add_line(inst.log, line, LOG_SYSTEM);
-    request_redraw();
+    tell_player(inst, line);
 }
 
 // A difference of the two games, found here (tell_peer) or by the peer:

@@ -22,12 +22,6 @@ const char* opponent_name(const Instance& inst, const Connection& c) {
     return name[0] ? name : "your opponent";
 }
 
-void tell(Instance& inst, const char* line) {
-    add_line(inst.log, line, LOG_SYSTEM);
-    const ActiveInstance active(inst);
-    request_redraw();
-}
-
 void link_lost(Instance& inst, Connection& c) {
     PeerSession& session = inst.session;
     session.link_down = true;
@@ -38,21 +32,20 @@ void link_lost(Instance& inst, Connection& c) {
     char line[LOG_LINE_SIZE];
     const char* name = opponent_name(inst, c);
     std::snprintf(line, sizeof line, game_texts.extra_texts[TEXT_LINK_LOST], name, name);
-    tell(inst, line);
+    tell_player(inst, line);
 }
 
-// The connection is back and the peer has handled `handled` of the lines
-// sent: those after it go again, then play goes on.
-void link_back(Instance& inst, Connection& c, int handled) {
+// The connection is back and the peer's count of lines handled has been
+// acknowledged: the lines after it go again, then play goes on.
+void link_back(Instance& inst, Connection& c) {
     PeerSession& session = inst.session;
-    acknowledge_lines(session, handled);
     for (const std::string& line : lines_to_send_again(session)) {
-        if (!send_raw_line(c, line.c_str())) return;  // broken again: waited for again
+        if (!send_message(c, line.c_str())) return;  // broken again: waited for again
         session.lines_sent_again += 1;
     }
     // The time the connection was down does not count against an undo
     // request's hold nor an undo offer's time on screen.
-    const int32_t down_for = game_clock.now() - session.down_since_ms;
+    const int32_t down_for = session.link_down ? game_clock.now() - session.down_since_ms : 0;
     inst.undo_request_ms += down_for;
     inst.scene().undo_offer_ms += down_for;
     session.resumes += 1;
@@ -62,7 +55,7 @@ void link_back(Instance& inst, Connection& c, int handled) {
     session.link_down = false;
     char line[LOG_LINE_SIZE];
     std::snprintf(line, sizeof line, game_texts.extra_texts[TEXT_LINK_BACK], opponent_name(inst, c));
-    tell(inst, line);
+    tell_player(inst, line);
 }
 
 // The peer is given up, as when it leaves: said, and the program ends.
@@ -82,10 +75,9 @@ void client_step(Instance& inst, Connection& c) {
     const ResumeStep step = client_resume_step(c, resume_request_line(session).c_str(), answer, sizeof answer);
     if (step == ResumeStep::Waiting) return;
     int handled = 0;
-    if (step == ResumeStep::Answered && parse_resume_answer(answer, handled) &&
-        handled >= session.acknowledged && handled <= session.lines_sent) {
+    if (step == ResumeStep::Answered && parse_resume_answer(answer, handled) && acknowledge_lines(session, handled)) {
         adopt_resume_attempt(c);
-        link_back(inst, c, handled);
+        link_back(inst, c);
         return;
     }
     // Refused (a server that holds no seat for us), or not reached.
@@ -102,17 +94,12 @@ void server_step(Instance& inst, Connection& c) {
     std::string offered;
     int handled = 0;
     if (!parse_resume_request(first, offered, handled) || !same_secret(session.secret, offered) ||
-        handled < session.acknowledged || handled > session.lines_sent) {
+        !acknowledge_lines(session, handled)) {
         session.strangers_refused += 1;
         refuse_candidate(c, SEAT_TAKEN_LINE);
         return;
     }
-    if (!adopt_candidate(c, resume_answer_line(session).c_str())) return;
-    if (!session.link_down) {
-        // Replaced before its break was seen here.
-        session.down_since_ms = game_clock.now();
-    }
-    link_back(inst, c, handled);
+    if (adopt_candidate(c, resume_answer_line(session).c_str())) link_back(inst, c);
 }
 
 }  // namespace
@@ -136,11 +123,7 @@ bool link_receive(Instance& inst, Connection& c, char* buffer, int size) {
         link_lost(inst, c);
     }
     if (session.link_down) {
-        if (session.peer_left) {
-            give_up(inst, c);
-            return false;
-        }
-        if (game_clock.now() - session.down_since_ms >= RESUME_PATIENCE_MS) {
+        if (session.peer_left || game_clock.now() - session.down_since_ms >= RESUME_PATIENCE_MS) {
             give_up(inst, c);
             return false;
         }
@@ -156,5 +139,5 @@ bool link_receive(Instance& inst, Connection& c, char* buffer, int size) {
 void link_leave(Instance& inst, Connection& c) {
     if (!inst.session.resumable || inst.session.link_down || !is_connected(c)) return;
     c.keep_after_loss = false;
-    send_raw_line(c, BYE_LINE);
+    send_message(c, BYE_LINE);
 }
