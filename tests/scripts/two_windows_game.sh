@@ -12,12 +12,14 @@
 # game's own picking. After every input each window's picture must match
 # that frame, message log included, before the next input: this waits for
 # both programs to have applied everything and checks that they show the
-# same game as the model. A key is pressed again only when its effect does
-# not show; the undo offer, which shows for a few seconds only, is accepted
-# once the window shows it, and asked for again when the machine was too
-# slow to click it in time. Both programs' standard output must show the
-# handshake, each game's start ("Srand:" with the seed the server sent)
-# and no refused message ("WARNING").
+# same game as the model. A key that a busy machine held down long enough
+# to repeat is repeated in the model as often as the window shows; a key is
+# pressed again only when its effect does not show. The undo offer, which
+# shows for a few seconds only, is accepted once the window shows it, and
+# asked for again when the machine was too slow to click it in time. Both
+# programs' standard output must show the handshake, each game's start
+# ("Srand:" with the seed the server sent) and no refused message
+# ("WARNING").
 #
 # Screenshots of the key moments are kept in BUILD_DIR/e2e-shots/.
 #
@@ -129,8 +131,14 @@ click() {
 # focus ROLE: keys go to the focused window (no window manager runs).
 focus() { focus_window "$(window "$1")"; }
 # press ROLE XDOTOOL_KEY SYM MOD: a key in ROLE's window, whose effect
-# shows there (the model's picture). Only when it does not show is the key
+# shows there (the model's picture). A key whose release reaches the
+# display more than half a second after its press (xdotool or the display
+# server starved of the processor between the two) is a key held down,
+# and the game's key repeat acts on it again every 30 ms: when the picture
+# does not match, the model is given up to MAX_REPEATS repeats of the key,
+# and the window must match one of them. Only when none shows is the key
 # pressed again, in place of the first in the model.
+MAX_REPEATS=8
 press() {
   cp "$inputs" "$work/inputs.before-key"
   presses=0
@@ -141,6 +149,18 @@ press() {
     xdotool key --clearmodifiers "$2"
     input "$1" "key $3 $4"
     wait_for 10 matches "$1" && return 0
+    cp "$inputs" "$work/inputs.one-key"
+    repeats=0
+    while [ $repeats -lt $MAX_REPEATS ]; do
+      repeats=$((repeats + 1))
+      input "$1" "key $3 $4"
+      if matches "$1"; then
+        echo "$1: $2 was held down on a busy machine and repeated $repeats times"
+        return 0
+      fi
+    done
+    cp "$work/inputs.one-key" "$inputs"
+    model
     echo "$1: no effect of $2 yet; pressed again"
   done
   return 1
