@@ -117,7 +117,13 @@ if ok; then
   finished bot_pid "the computer player, after its one game,"
   finished game_pid "the game, its peer gone,"
   printed bot "WARNING" && fail "the computer player refused a message: $(grep WARNING "$work/bot/out" | head -n 3)"
-  printed game "WARNING" && fail "the game refused a message: $(grep WARNING "$work/game/out" | head -n 3)"
+  # When the computer player's first move begins a fight, its card may
+  # cross the concession: the game, its game already over, drops that card
+  # as stale, which is the protocol's answer to the crossing. Any other
+  # warning is a refused message.
+  refused=$(grep WARNING "$work/game/out" | grep -v -E '^WARNING!!! Stale message dropped: "C [0-9]+"$')
+  printed bot "bot: fight card" || refused=$(grep WARNING "$work/game/out")
+  [ -z "$refused" ] || fail "the game refused a message: $(echo "$refused" | head -n 3)"
 fi
 still_empty "the game or the computer player"
 ok || { show_outputs game bot; ls "$work/snap"; exit 1; }
