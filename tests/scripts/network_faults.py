@@ -341,7 +341,8 @@ def connection_killed(work):
     system kills the client's end of their connection (ss -K) twice: the
     client says that it waits, reaches the server again, and both say that
     the connection is taken up again. Then the client's
-    player leaves with Escape, and the server ends at once."""
+    player leaves with Escape, and the server ends at once. (The runner
+    stops both games after the row, however it ends.)"""
     server = Game(work, "server_link", "-s", "-n:Ann")
     server.find_window()
     client = Game(work, "client_link", "-c:127.0.0.1", "-n:Bob")
@@ -359,19 +360,13 @@ def connection_killed(work):
         # connection before it reads the end of the old one.
         lost = wait_until(HANG_S, lambda: client.text().count(LINK_LOST) >= n)
         if not lost and n == 1 and killed.returncode != 0:
-            server.stop()
-            client.stop()
             return "skipped: ss -K cannot kill sockets here (%s)" % killed.stderr.strip()
         back = wait_until(HANG_S, lambda: server.text().count(LINK_BACK) >= n and client.text().count(LINK_BACK) >= n)
         took.append(time.monotonic() - start)
         if not (lost and back) or not server.running() or not client.running():
-            server.stop()
-            client.stop()
             raise Failure("break %d: lost %s, back %s" % (n, lost, back))
     client.keys("Escape")
     status = server.status(HANG_S)
-    client.stop()
-    server.stop()
     if status != 0 or "OPPONENT DISCONNETTED!" not in server.text():
         raise Failure("the server after the client's Escape: status %s" % status)
     return "waited and came back in %s s; Escape: status 0" % ", ".join("%.1f" % t for t in took)

@@ -5,22 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/invariants.h"
-#include "rules/setup.h"
-
 #include <algorithm>
-
-#include <vector>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/instance.h"
 #include "data/game_texts.h"
 #include "net/protocol.h"
+#include "rules/invariants.h"
 #include "rules/lockstep.h"
+#include "rules/setup.h"
 #include "tests/support/selfplay.h"
 #include "tests/support/two_instances.h"
 
